@@ -1,0 +1,120 @@
+// The frame, step by step. Each block below is one step of the frame in
+// scene.h; a newcomer should be able to read the whole frame here.
+
+#include <cmath>
+
+#include "engine/core/scene.h"
+
+namespace islet {
+
+void Scene::RunFrame(float deltaTime) {
+    // Time is sampled once: every callback of this frame sees the same values.
+    time.unscaledDeltaTime = deltaTime;
+    time.deltaTime = deltaTime * time.timeScale;
+    time.time += time.deltaTime;
+    time.unscaledTime += deltaTime;
+    ++time.frameCount;
+
+    // 1. Input.
+    for (auto& s : systems_) s->Input(*this);
+
+    // 2. Physics steps, as many as the accumulated scaled time holds, at most the cap.
+    physicsAccumulator_ += time.deltaTime;
+    time.physicsStepsThisFrame = 0;
+    const double step = time.fixedDeltaTime;
+    while (step > 0 && physicsAccumulator_ + 1e-9 >= step && time.physicsStepsThisFrame < time.maxPhysicsStepsPerFrame) {
+        physicsAccumulator_ -= step;
+        RunPhysicsStep();
+        ++time.physicsStepsThisFrame;
+    }
+    // A long hitch drops what the cap did not run instead of catching up later.
+    if (step > 0 && physicsAccumulator_ >= step) physicsAccumulator_ = std::fmod(physicsAccumulator_, step);
+
+    // 3. First frames, in the order the components were enabled.
+    RunFirstFrames();
+
+    // 4. Per-frame work.
+    RunList(kFrameList, &Component::OnFrame, "OnFrame");
+
+    // 5. Routines and timed calls.
+    for (auto& s : systems_) s->RunRoutines(*this);
+
+    // 6. Animation, tweens and navigation.
+    for (auto& s : systems_) s->Advance(*this, time.deltaTime);
+
+    // 7. Late-frame work.
+    RunList(kLateList, &Component::OnLateFrame, "OnLateFrame");
+
+    // 8. Removals.
+    FlushRemovals();
+    CompactLists();
+
+    // 9. Drawing.
+    if (draw_) draw_();
+
+    // 10. End of frame: routines waiting for it, the removals they ask for, a scene load.
+    for (auto& s : systems_) s->EndOfFrame(*this);
+    FlushRemovals();
+    if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
+    CompactLists();
+}
+
+void Scene::RunPhysicsStep() {
+    float frameDelta = time.deltaTime;
+    time.deltaTime = time.fixedDeltaTime;
+    time.fixedTime += time.fixedDeltaTime;
+    time.inPhysicsStep = true;
+    RunList(kPhysicsList, &Component::OnPhysicsStep, "OnPhysicsStep");
+    for (auto& s : systems_) s->Simulate(*this, time.fixedDeltaTime);
+    time.inPhysicsStep = false;
+    time.deltaTime = frameDelta;
+}
+
+void Scene::RunFirstFrames() {
+    // Components enabled while first frames run get theirs next frame.
+    firstFrameBatch_.swap(firstFrameQueue_);
+    for (Ref<Component>& ref : firstFrameBatch_) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->queuedFirstFrame_ = false;
+        if (!c->on_ || c->hadFirstFrame_) continue;
+        c->hadFirstFrame_ = true;
+        Guard(*c, "OnFirstFrame", [c] { c->OnFirstFrame(); });
+    }
+    firstFrameBatch_.clear();
+}
+
+void Scene::RunList(List list, void (Component::*hook)(), const char* name) {
+    auto& components = lists_[list];
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components[i];
+        if (!c || !c->hadFirstFrame_) continue;
+        Guard(*c, name, [c, hook] { (c->*hook)(); });
+    }
+}
+
+void Scene::CompactLists() {
+    for (int list = 0; list < 3; ++list) {
+        if (holes_[list] == 0) continue;
+        auto& components = lists_[list];
+        std::size_t keep = 0;
+        for (Component* c : components) {
+            if (!c) continue;
+            components[keep++] = c;
+            c->listSlot_[list] = static_cast<std::uint32_t>(keep);
+        }
+        components.resize(keep);
+        holes_[list] = 0;
+    }
+}
+
+System& Scene::AddSystem(std::unique_ptr<System> system) {
+    System& added = *system;
+    auto at = systems_.begin();
+    while (at != systems_.end() && (*at)->order() <= added.order()) ++at;
+    systems_.insert(at, std::move(system));
+    return added;
+}
+
+}  // namespace islet

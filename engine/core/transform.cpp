@@ -1,0 +1,100 @@
+#include "engine/core/transform.h"
+
+#include <algorithm>
+
+#include "engine/core/assert.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace islet {
+
+Mat4 Transform::localToWorld() const {
+    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+    return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+    localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+}
+
+void Transform::SetRotation(const Quat& world) {
+    localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
+}
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    Vec3 direction = worldTarget - position();
+    if (glm::length(direction) < 1e-6f) return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorldPose) {
+    if (parent == parent_) return;
+    ISLET_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own subtree");
+    ISLET_ASSERT(!parent || &parent->object().scene() == &object().scene(), "parent and child live in one scene");
+    Vec3 worldPosition = position();
+    Quat worldRotation = rotation();
+    Vec3 worldScale = lossyScale();
+    object().scene().Reparent(object(), parent ? &parent->object() : nullptr);
+    if (keepWorldPose) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        Vec3 parentScale = parent ? parent->lossyScale() : Vec3(1);
+        for (int axis = 0; axis < 3; ++axis)
+            if (parentScale[axis] != 0) localScale[axis] = worldScale[axis] / parentScale[axis];
+    }
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view name) const {
+    std::size_t slash = name.find('/');
+    std::string_view head = name.substr(0, slash);
+    for (Transform* child : children_) {
+        if (child->object().name == head) {
+            if (slash == std::string_view::npos) return child;
+            if (Transform* found = child->Find(name.substr(slash + 1))) return found;
+        }
+    }
+    return nullptr;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return object().scene().RootIndex(object());
+    auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+    return static_cast<int>(it - parent_->children_.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+}  // namespace islet

@@ -1,0 +1,78 @@
+#pragma once
+// Transform: an object's pose in its parent's space, and the tree of objects.
+// World values are computed from the chain of parents when asked for.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace islet {
+
+class SceneObject;
+
+class Transform : public Object {
+public:
+    explicit Transform(SceneObject& owner) : object_(&owner) {}
+
+    SceneObject& object() const { return *object_; }
+
+    Vec3 localPosition{0, 0, 0};
+    Quat localRotation{1, 0, 0, 0};
+    Vec3 localScale{1, 1, 1};
+
+    // World pose.
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = EulerToQuat(degrees); }
+    // World scale, ignoring any skew the parents' rotations would add.
+    Vec3 lossyScale() const;
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+
+    // Axes of the world rotation.
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+    Vec3 InverseTransformDirection(const Vec3& world) const { return glm::inverse(rotation()) * world; }
+
+    // Turns the forward axis toward a world point.
+    void LookAt(const Vec3& worldTarget, const Vec3& worldUp = kUp);
+    // Moves by a world-space offset.
+    void Translate(const Vec3& worldOffset) { SetPosition(position() + worldOffset); }
+    // Rotates by Euler degrees about the object's own axes.
+    void Rotate(const Vec3& degrees) { localRotation = localRotation * EulerToQuat(degrees); }
+
+    // The tree. Setting a parent keeps the world pose unless keepWorldPose is false.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    // The first direct child with this name, or a path of names joined by '/'.
+    Transform* Find(std::string_view name) const;
+    int siblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform* root();
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    SceneObject* object_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace islet
