@@ -16,7 +16,7 @@ void Scene::RunFrame(float deltaTime) {
     ++time.frameCount;
 
     // 1. Input.
-    for (auto& s : systems_) s->Input(*this);
+    for (auto& s : systems_) s->LatchInput(*this);
 
     // 2. Physics steps, as many as the accumulated scaled time holds, at most the cap.
     physicsAccumulator_ += time.deltaTime;

@@ -16,7 +16,7 @@ public:
     virtual int order() const { return 0; }
 
     // Step 1: latch this frame's input.
-    virtual void Input(Scene& scene) {}
+    virtual void LatchInput(Scene& scene) {}
     // Step 2, once per physics step, after the components' physics steps:
     // simulate, then report trigger and collision events.
     virtual void Simulate(Scene& scene, float fixedDeltaTime) {}

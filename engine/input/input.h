@@ -1,0 +1,70 @@
+#pragma once
+// Input: the state of keys, the pointer, touches and named axes for this
+// frame. The window or an input script fills it before step 1; step 1
+// latches it, so every component of a frame sees the same input.
+//
+// Keys are named as the window names them ("A", "B", "Space", "Escape",
+// "Left", "Right", "Up", "Down", "F1"). Pointer positions are pixels from the
+// bottom left of the screen.
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/system.h"
+
+namespace islet {
+
+class Scene;
+
+struct Touch {
+    int id = 0;
+    Vec2 position{0, 0};
+    enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+};
+
+class Input : public System {
+public:
+    static Input& Of(Scene& scene);
+    int order() const override { return -100; }
+
+    // --- Written by the window or the script, before the frame ---------------
+    void PressKey(const std::string& key);    // goes down this frame
+    void ReleaseKey(const std::string& key);  // goes up this frame
+    void SetPointer(const Vec2& pixels, bool pressed);
+    void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+    // The on-screen joystick's axes as set by a script, or cleared (nullopt-like: held == false).
+    void SetScriptedJoystick(const Vec2& axes, bool held);
+    void SetScreenSize(int width, int height);
+
+    // --- Read by components during the frame -----------------------------------
+    bool GetKeyDown(const std::string& key) const { return down_.count(key) > 0; }
+    bool GetKey(const std::string& key) const { return held_.count(key) > 0; }
+    bool GetKeyUp(const std::string& key) const { return up_.count(key) > 0; }
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerPressedThisFrame() const { return pointerDown_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    bool pointerReleasedThisFrame() const { return pointerUp_; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // "Horizontal" and "Vertical": -1, 0 or 1 from the arrow keys; 0 for any other name.
+    float GetAxis(const std::string& name) const;
+    bool scriptedJoystickHeld() const { return scriptedHeld_; }
+    Vec2 scriptedJoystick() const { return scripted_; }
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    void LatchInput(Scene& scene) override;
+
+private:
+    std::unordered_set<std::string> pendingDown_, pendingUp_, down_, up_, held_;
+    Vec2 pendingPointer_{0, 0}, pointer_{0, 0};
+    bool pendingPressed_ = false, pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    std::vector<Touch> pendingTouches_, touches_;
+    Vec2 scripted_{0, 0};
+    bool scriptedHeld_ = false;
+    // A phone held upright, as headless runs see it.
+    int screenWidth_ = 1080, screenHeight_ = 1920;
+};
+
+}  // namespace islet
