@@ -154,6 +154,9 @@ void RoutineScheduler::StopAll(Component& owner) {
 void RoutineScheduler::RunRoutines(Scene& scene) {
     const std::int64_t frame = scene.time.frameCount;
     const double now = scene.time.time + kTimeEpsilon;
+    // Routines that began waiting since the last pass join in the order they began.
+    waiting_.insert(waiting_.end(), incoming_.begin(), incoming_.end());
+    incoming_.clear();
     nextWaiting_.clear();
     for (RoutineEntry* e : waiting_) {
         if (e->stopped) {
@@ -167,8 +170,6 @@ void RoutineScheduler::RunRoutines(Scene& scene) {
         Resume(e, scene);
     }
     waiting_.swap(nextWaiting_);
-    waiting_.insert(waiting_.end(), incoming_.begin(), incoming_.end());
-    incoming_.clear();
 
     // Timed calls: those scheduled while these run wait for the next frame.
     runningCalls_ = true;
