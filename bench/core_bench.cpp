@@ -1,0 +1,99 @@
+// The frame's fixed costs: dispatching per-frame hooks and resuming routines.
+// Each benchmark also counts heap allocations per frame in the steady state.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counting allocations replaces the global operator new; its deletes must match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/routine/routine.h"
+
+namespace {
+
+std::atomic<std::size_t> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace islet {
+
+class EmptyFrame : public Component {
+    ISLET_COMPONENT(EmptyFrame)
+public:
+    void OnFrame() override { benchmark::ClobberMemory(); }
+};
+
+class Waiter : public Component {
+    ISLET_COMPONENT(Waiter)
+public:
+    Routine Loop() {
+        for (;;) co_await NextFrame();
+    }
+    Routine Restarting() {
+        co_await NextFrame();
+        StartRoutine(Restarting());
+    }
+};
+
+ISLET_REGISTER(EmptyFrame) {}
+ISLET_REGISTER(Waiter) {}
+
+namespace {
+
+void BM_FrameDispatch(benchmark::State& state) {
+    Scene scene;
+    scene.time.fixedDeltaTime = 1000;  // no physics steps
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) scene.CreateObject("O")->AddComponent<EmptyFrame>();
+    scene.RunFrame(1.0f / 60);
+    scene.RunFrame(1.0f / 60);
+    std::size_t before = allocations;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        scene.RunFrame(1.0f / 60);
+        ++frames;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10000);
+
+template <bool restarting>
+void BM_RoutineResume(benchmark::State& state) {
+    Scene scene;
+    scene.time.fixedDeltaTime = 1000;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        Waiter* w = scene.CreateObject("W")->AddComponent<Waiter>();
+        w->StartRoutine(restarting ? w->Restarting() : w->Loop());
+    }
+    for (int i = 0; i < 3; ++i) scene.RunFrame(1.0f / 60);
+    std::size_t before = allocations;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        scene.RunFrame(1.0f / 60);
+        ++frames;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+}
+BENCHMARK_TEMPLATE(BM_RoutineResume, false)->Name("BM_RoutineResume")->Arg(10000);
+BENCHMARK_TEMPLATE(BM_RoutineResume, true)->Name("BM_RoutineRestart")->Arg(10000);
+
+}  // namespace
+}  // namespace islet
+
+BENCHMARK_MAIN();
