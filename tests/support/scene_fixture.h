@@ -29,6 +29,8 @@ private:
 
 class SceneFixture : public ::testing::Test {
 protected:
+    // Declared before the scene: the scene's teardown still reports removals to it.
+    Recorder rec;
     Scene scene;
 
     // Runs one frame of dt seconds (default 1/60).

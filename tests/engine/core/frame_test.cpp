@@ -157,12 +157,12 @@ TEST(TransformTest, EulerAnglesRoundTrip) {
 }
 
 TEST(TransformTest, ReparentingMovesActivation) {
+    Recorder rec;
     Scene scene;
     SceneObject* off = scene.CreateObject("Off");
     off->SetActive(false);
     SceneObject* o = scene.CreateObject("O");
     Probe* p = o->AddComponent<Probe>();
-    Recorder rec;
     p->recorder = &rec;
     p->label = "P";
     o->transform().SetParent(&off->transform());

@@ -9,7 +9,6 @@ using Events = std::vector<std::string>;
 
 class LifecycleTest : public SceneFixture {
 protected:
-    Recorder rec;
 
     Probe* AddProbe(SceneObject& o, const std::string& label) {
         auto probe = std::make_unique<Probe>();

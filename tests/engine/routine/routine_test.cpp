@@ -28,7 +28,7 @@ public:
         co_await NextFrame();
         Note("c");
     }
-    Routine AtEndOfFrame(const std::string& label) {
+    Routine AtEndOfFrame(std::string label) {
         co_await EndOfFrame();
         Note(label + ".end");
     }
@@ -39,7 +39,7 @@ public:
         co_await NextFrame();
         Note("never");
     }
-    Routine Forever(const std::string& label) {
+    Routine Forever(std::string label) {
         for (;;) {
             co_await Seconds(0.1);
             Note(label);
@@ -66,7 +66,6 @@ using Events = std::vector<std::string>;
 
 class RoutineTest : public SceneFixture {
 protected:
-    Recorder rec;
     Runner* runner = nullptr;
 
     void SetUp() override {
