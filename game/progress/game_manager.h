@@ -1,0 +1,54 @@
+#pragma once
+// GameManager: the game scene's hub. Holds the references many components
+// use (player, jar, coin flight, health, clock, farms, companion), the
+// player's normal speed and the night's enemy counters.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/scene_object.h"
+
+namespace game {
+
+class CompanionAI;
+class GoldLerp;
+class PlayerHP;
+class SlimeFarmHandler;
+
+class GameManager : public islet::Component {
+    ISLET_COMPONENT(GameManager)
+public:
+    // The registered hub; absent until one wakes.
+    static islet::Ref<GameManager> Instance;
+
+    islet::Ref<islet::SceneObject> player;
+    islet::Ref<game::GoldLerp> GoldLerp;
+    islet::Ref<game::PlayerHP> PlayerHP;
+    // Enemies allowed per night; the first frame reads it from "EnemySpawnCount" (4 when missing).
+    int enemySpawnCount = 0;
+    int enemiesSpawned = 0;
+    int enemiesDestroyed = 0;
+    std::vector<islet::Ref<SlimeFarmHandler>> allUnlockedSlimeFarms;
+    int playerMoveSpeed = 5;
+    islet::Ref<CompanionAI> companion;
+    islet::Ref<islet::SceneObject> respawnPanel;
+
+    // enemySpawnCount += 1, stored under "EnemySpawnCount".
+    void InceraseEnemeySpawnCount();
+    void EnemySpawned() { ++enemiesSpawned; }
+    bool CanSpawnEnemy() const { return enemiesSpawned < enemySpawnCount; }
+    // True when every enemy spawned since the last reset is destroyed (also when none spawned).
+    bool AllEnemiesDestroyed() const { return enemiesSpawned == enemiesDestroyed; }
+    void ResetEnemies();
+    // Shows the panel offered after the player dies.
+    void EnableRespawnPanel();
+    // Development aid: 500 gold through the ledger.
+    void AddGoldDebug();
+
+private:
+    void OnWake() override;
+    void OnFirstFrame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#include "game/progress/score_handler.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/prefs/prefs.h"
+#include "game/progress/pref_keys.h"
+#include "game/progress/single_instance.h"
+
+namespace game {
+
+using islet::Prefs;
+
+islet::Ref<ScoreHandler> ScoreHandler::Instance;
+
+ISLET_REGISTER(ScoreHandler) {
+    type.Field("ownedGold", &ScoreHandler::ownedGold)
+        .Field("slimesInJar", &ScoreHandler::slimesInJar)
+        .Field("slimeCapacity", &ScoreHandler::slimeCapacity)
+        .Op("AddGold", &ScoreHandler::AddGold)
+        .Op("RemoveGold", &ScoreHandler::RemoveGold)
+        .Op("AddSlimes", &ScoreHandler::AddSlimes)
+        .Op("RemoveSlimes", &ScoreHandler::RemoveSlimes)
+        .Op("UpdateSlimeCapacity", &ScoreHandler::UpdateSlimeCapacity);
+}
+
+void ScoreHandler::OnWake() { RegisterSingleInstance(Instance, *this); }
+
+void ScoreHandler::OnFirstFrame() {
+    WriteJarCounter();
+    WriteGoldCounter();
+}
+
+void ScoreHandler::AddGold(int gold) {
+    ownedGold += gold;
+    WriteGoldCounter();
+    StoreGold();
+}
+
+void ScoreHandler::RemoveGold(int gold) {
+    ownedGold -= gold;
+    WriteGoldCounter();
+    StoreGold();
+}
+
+void ScoreHandler::AddSlimes(int slime) {
+    slimesInJar += slime;
+    WriteJarCounter();
+}
+
+void ScoreHandler::RemoveSlimes(int slime) {
+    slimesInJar -= slime;
+    WriteJarCounter();
+}
+
+void ScoreHandler::UpdateSlimeCapacity(int capacity) {
+    slimeCapacity = capacity;
+    WriteJarCounter();
+}
+
+void ScoreHandler::WriteGoldCounter() {}
+
+void ScoreHandler::WriteJarCounter() {}
+
+void ScoreHandler::StoreGold() { Prefs::Of(scene()).SetInt(prefkey::score, ownedGold); }
+
+}  // namespace game

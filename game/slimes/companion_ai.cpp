@@ -1,0 +1,20 @@
+#include "game/slimes/companion_ai.h"
+
+#include "engine/data/registry.h"
+
+namespace game {
+
+ISLET_REGISTER(CompanionAI) {
+    type.Field("slimeToHold", &CompanionAI::slimeToHold)
+        .Field("slimeHoldPos", &CompanionAI::slimeHoldPos)
+        .Field("slimeToChase", &CompanionAI::slimeToChase)
+        .Field("holdingSlime", &CompanionAI::holdingSlime)
+        .Field("slimeFarmToGoTo", &CompanionAI::slimeFarmToGoTo)
+        .Field("isHoldingSlime", &CompanionAI::isHoldingSlime)
+        .Field("movingToSlime", &CompanionAI::movingToSlime)
+        .Field("moveToPlayer", &CompanionAI::moveToPlayer)
+        .Field("moveToFarm", &CompanionAI::moveToFarm)
+        .Field("maxDistanceFromPlayer", &CompanionAI::maxDistanceFromPlayer);
+}
+
+}  // namespace game

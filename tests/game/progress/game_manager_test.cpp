@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/score_handler.h"
+#include "tests/support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using islet::Prefs;
+
+class GameManagerTest : public islet::testing::SceneFixture {
+protected:
+    GameManager* AddHub(const std::string& name = "GameManager") {
+        return scene.CreateObject(name)->AddComponent<GameManager>();
+    }
+};
+
+TEST_F(GameManagerTest, FirstFrameReadsTheEnemyAllowance) {
+    struct Case {
+        const char* what;
+        bool stored;
+        int value;
+        int expected;
+    } cases[] = {{"a new game allows 4", false, 0, 4}, {"stored value", true, 7, 7}, {"stored 0 is read as 0", true, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        islet::Scene local;
+        if (c.stored) Prefs::Of(local).SetInt("EnemySpawnCount", c.value);
+        GameManager* hub = local.CreateObject("Hub")->AddComponent<GameManager>();
+        hub->enemySpawnCount = 99;
+        local.RunFrame(1.0f / 60);
+        EXPECT_EQ(hub->enemySpawnCount, c.expected);
+    }
+}
+
+TEST_F(GameManagerTest, IncreaseBeforeTheFirstFrameCountsFromTheSceneValueAndIsReadBack) {
+    GameManager* hub = AddHub();
+    hub->enemySpawnCount = 2;  // the scene's value
+    hub->InceraseEnemeySpawnCount();
+    EXPECT_EQ(Prefs::Of(scene).GetInt("EnemySpawnCount"), 3);
+    Frame();
+    EXPECT_EQ(hub->enemySpawnCount, 3);
+    hub->InceraseEnemeySpawnCount();
+    EXPECT_EQ(hub->enemySpawnCount, 4);
+    EXPECT_EQ(Prefs::Of(scene).GetInt("EnemySpawnCount"), 4);
+}
+
+TEST_F(GameManagerTest, EnemyCounters) {
+    GameManager* hub = AddHub();
+    Frame();
+    EXPECT_TRUE(hub->AllEnemiesDestroyed()) << "none spawned, none destroyed";
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(hub->CanSpawnEnemy());
+        hub->EnemySpawned();
+    }
+    EXPECT_FALSE(hub->CanSpawnEnemy());
+    EXPECT_FALSE(hub->AllEnemiesDestroyed());
+    hub->enemiesDestroyed = 4;
+    EXPECT_TRUE(hub->AllEnemiesDestroyed());
+    hub->enemiesDestroyed = 2;
+    hub->ResetEnemies();
+    EXPECT_EQ(hub->enemiesSpawned, 0);
+    EXPECT_EQ(hub->enemiesDestroyed, 0);
+    EXPECT_TRUE(hub->AllEnemiesDestroyed());
+    EXPECT_TRUE(hub->CanSpawnEnemy());
+}
+
+TEST_F(GameManagerTest, RespawnPanelAndDebugGold) {
+    GameManager* hub = AddHub();
+    islet::SceneObject* panel = scene.CreateObject("RespawnPanel");
+    panel->SetActive(false);
+    hub->respawnPanel = panel;
+    hub->EnableRespawnPanel();
+    EXPECT_TRUE(panel->activeSelf());
+
+    hub->AddGoldDebug();  // no ledger: nothing happens
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("Score"));
+    ScoreHandler* ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+    ledger->ownedGold = 20;
+    hub->AddGoldDebug();
+    EXPECT_EQ(ledger->ownedGold, 520);
+    EXPECT_EQ(Prefs::Of(scene).GetInt("Score"), 520);
+}
+
+TEST_F(GameManagerTest, SecondHubIsRemovedAndTheFirstStaysRegistered) {
+    GameManager* first = AddHub("First");
+    GameManager* second = AddHub("Second");
+    EXPECT_EQ(GameManager::Instance.get(), first);
+    EXPECT_FALSE(second->enabled());
+    ASSERT_EQ(Warnings().size(), 1u);
+    Frame();
+    EXPECT_EQ(GameManager::Instance.get(), first);
+    EXPECT_FALSE(first->isRemoved());
+}
+
+}  // namespace
+}  // namespace game

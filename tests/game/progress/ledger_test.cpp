@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.h"
+#include "game/progress/score_handler.h"
+#include "tests/support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using islet::Prefs;
+
+class LedgerTest : public islet::testing::SceneFixture {
+protected:
+    ScoreHandler* AddLedger(const std::string& name = "Ledger") {
+        return scene.CreateObject(name)->AddComponent<ScoreHandler>();
+    }
+};
+
+TEST_F(LedgerTest, EveryGoldChangeStoresTheNewTotal) {
+    ScoreHandler* ledger = AddLedger();
+    auto& prefs = Prefs::Of(scene);
+    struct Step {
+        const char* what;
+        bool add;
+        int amount;
+        int expected;
+    } steps[] = {
+        {"adding 0 still stores", true, 0, 0},
+        {"add 20", true, 20, 20},
+        {"remove more than owned goes negative", false, 30, -10},
+        {"add back", true, 15, 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.add)
+            ledger->AddGold(step.amount);
+        else
+            ledger->RemoveGold(step.amount);
+        EXPECT_EQ(ledger->ownedGold, step.expected);
+        EXPECT_EQ(ledger->GetRemainingGold(), step.expected);
+        ASSERT_TRUE(prefs.HasKey("Score"));
+        EXPECT_EQ(prefs.GetInt("Score"), step.expected);
+    }
+}
+
+TEST_F(LedgerTest, SlimeCountsAreNotStored) {
+    ScoreHandler* ledger = AddLedger();
+    ledger->AddSlimes(3);
+    ledger->UpdateSlimeCapacity(6);
+    ledger->RemoveSlimes(1);
+    EXPECT_EQ(ledger->slimesInJar, 2);
+    EXPECT_EQ(ledger->slimeCapacity, 6);
+    EXPECT_TRUE(Prefs::Of(scene).Entries().empty());
+}
+
+TEST_F(LedgerTest, SecondLedgerIsRemovedAndTheFirstStaysRegistered) {
+    ScoreHandler* first = AddLedger("First");
+    EXPECT_EQ(ScoreHandler::Instance.get(), first);
+    ScoreHandler* second = AddLedger("Second");
+    EXPECT_EQ(ScoreHandler::Instance.get(), first);
+    EXPECT_FALSE(second->enabled());
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("/Second"), std::string::npos) << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find("/First"), std::string::npos) << Warnings()[0];
+    Frame();
+    EXPECT_EQ(ScoreHandler::Instance.get(), first);
+    EXPECT_EQ(scene.Find("Second")->GetComponent<ScoreHandler>(), nullptr);
+}
+
+TEST_F(LedgerTest, ANewLedgerRegistersOnceTheOldOneIsGone) {
+    islet::SceneObject* old = scene.CreateObject("Old");
+    old->AddComponent<ScoreHandler>();
+    scene.Remove(*old);
+    Frame();
+    EXPECT_FALSE(ScoreHandler::Instance);
+    ScoreHandler* fresh = AddLedger("Fresh");
+    EXPECT_EQ(ScoreHandler::Instance.get(), fresh);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+}  // namespace
+}  // namespace game
