@@ -1,0 +1,151 @@
+#include "game/defence/day_night_cycle.h"
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
+
+namespace game {
+
+using namespace islet;
+
+GameDelegate DayNightCycle::OnNightHappened;
+GameDelegate DayNightCycle::OnDayHappened;
+
+ISLET_REGISTER(DayNightCycle) {
+    type.Field("dayNightLengthInSeconds", &DayNightCycle::dayNightLengthInSeconds)
+        .Field("immediateSwitchSpeed", &DayNightCycle::immediateSwitchSpeed)
+        .Field("dayWaterColor", &DayNightCycle::dayWaterColor)
+        .Field("nightWaterColor", &DayNightCycle::nightWaterColor)
+        .Field("ambientDayColor", &DayNightCycle::ambientDayColor)
+        .Field("ambientNightColor", &DayNightCycle::ambientNightColor)
+        .Field("waterLerpColor", &DayNightCycle::waterLerpColor)
+        .Field("dayNightUI", &DayNightCycle::dayNightUI)
+        .Field("dayNightEnabled", &DayNightCycle::dayNightEnabled)
+        .Field("nightLength", &DayNightCycle::nightLength)
+        .Field("t", &DayNightCycle::t)
+        .Field("timePassed", &DayNightCycle::timePassed)
+        .Field("isNight", &DayNightCycle::isNight)
+        .Field("fadeTextObj", &DayNightCycle::fadeTextObj)
+        .Op("SetDay", &DayNightCycle::SetDay)
+        .Op("SetNight", &DayNightCycle::SetNight)
+        .Op("ResetDayNightCycle", &DayNightCycle::ResetDayNightCycle)
+        .Op("SetNightFirstTurret", &DayNightCycle::SetNightFirstTurret);
+}
+
+void DayNightCycle::SetDay() { StartRoutine(DaySwitch()); }
+
+void DayNightCycle::SetNight() { StartRoutine(NightSwitch()); }
+
+void DayNightCycle::ResetDayNightCycle() { SetDay(); }
+
+void DayNightCycle::SetNightFirstTurret() { SetNight(); }
+
+void DayNightCycle::OnFirstFrame() {
+    // Only whether the clock runs is restored: every start of the game scene begins at morning.
+    PreferenceStore& prefs = Prefs::Of(scene());
+    if (prefs.HasKey("DayNight") && prefs.GetInt("DayNight") == 1) dayNightEnabled = true;
+}
+
+void DayNightCycle::OnFrame() {
+    const float dt = scene().time.deltaTime;
+    if (dayNightEnabled) {
+        t += dt / dayNightLengthInSeconds;
+        ApplyLook(Color::Lerp(dayWaterColor, waterLerpColor, t), Lerp(1.0f, 0.1f, t), Lerp(0.1f, 8.0f, t),
+                  180.0f * std::min(t, 1.0f));
+        if (t >= 1) {
+            OnNightHappened.Raise();
+            scene().log.Info("Reached night!");
+            scene().log.Info("Enemies should spawn!");
+            dayNightEnabled = false;
+            isNight = true;
+        }
+    }
+
+    // Development aid, tested also while the clock is off.
+    const Input& input = Input::Of(scene());
+    if (input.GetKeyDown("A")) SetDay();
+    if (input.GetKeyDown("B")) SetNight();
+
+    if (isNight) {
+        timePassed += dt / nightLength;
+        if (timePassed >= 1) {
+            timePassed = 0;
+            SetDay();
+            isNight = false;
+        }
+    }
+}
+
+Routine DayNightCycle::DaySwitch() {
+    const unsigned epoch = daySwitchEpoch_;
+    scene().log.Info("Switching to day!");
+    timePassed = 0;
+    isNight = false;
+    Announce("DAYTIME");
+    ++nightSwitchEpoch_;
+    waterLerpColor = dayWaterColor;
+    // The ambient colour moves only this one step of the switch.
+    BlendAmbient(ambientDayColor);
+
+    float v = immediateSwitchSpeed;
+    float s = 0;
+    while (v >= 0) {
+        const float dt = scene().time.deltaTime;
+        v -= dt;
+        s += dt;
+        ApplyLook(Color::Lerp(nightWaterColor, waterLerpColor, s), Lerp(0.1f, 1.0f, s), Lerp(8.0f, 0.1f, s),
+                  -180.0f + 180.0f * std::min(s, 1.0f));
+        co_await NextFrame();
+        if (epoch != daySwitchEpoch_) co_return;
+    }
+    scene().log.Info("Reached day!");
+    OnDayHappened.Raise();
+    waterLerpColor = nightWaterColor;
+    t = 0;
+    co_await Seconds(5);
+    if (epoch != daySwitchEpoch_) co_return;
+    dayNightEnabled = true;
+}
+
+Routine DayNightCycle::NightSwitch() {
+    const unsigned epoch = nightSwitchEpoch_;
+    scene().log.Info("Switching to night!");
+    Announce("NIGHTTIME");
+    BlendAmbient(ambientNightColor);
+    ++daySwitchEpoch_;
+    waterLerpColor = nightWaterColor;
+    dayNightEnabled = false;
+    Prefs::Of(scene()).SetInt("DayNight", 1);
+
+    float v = immediateSwitchSpeed;
+    float s = 0;
+    while (v >= 0) {
+        const float dt = scene().time.deltaTime;
+        v -= dt;
+        s += dt;
+        ApplyLook(Color::Lerp(dayWaterColor, waterLerpColor, s), Lerp(1.0f, 0.2f, s), Lerp(0.2f, 8.0f, s),
+                  180.0f * std::min(s, 1.0f));
+        co_await NextFrame();
+        if (epoch != nightSwitchEpoch_) co_return;
+    }
+    OnNightHappened.Raise();
+    isNight = true;
+    scene().log.Info("Reached night!");
+    scene().log.Info("Enemies should spawn!");
+}
+
+void DayNightCycle::ApplyLook(const Color& water, float sunIntensity, float playerLightIntensity, float dialDegrees) {
+    (void)water;
+    (void)sunIntensity;
+    (void)playerLightIntensity;
+    if (SceneObject* dial = dayNightUI.get()) dial->transform().SetRotation(EulerToQuat({0, 0, dialDegrees}));
+}
+
+void DayNightCycle::BlendAmbient(const Color& toward) { (void)toward; }
+
+void DayNightCycle::Announce(const char* text) { (void)text; }
+
+}  // namespace game

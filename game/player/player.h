@@ -1,0 +1,59 @@
+#pragma once
+// Player: the player character's controller. Moves the character with the
+// on-screen joystick through its character mover, applies gravity, turns it
+// toward the direction of travel (or toward the slime the vacuum holds),
+// drives the "Run" and "Die" animation parameters and reacts to the refinery,
+// market and medbay trigger volumes.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace game {
+
+class PlayerHP;
+
+class Player : public islet::Component {
+    ISLET_COMPONENT(Player)
+
+public:
+    float moveForce = 5;        // units per second at full deflection; 0 while dead, 1 while the vacuum holds a slime
+    float rotationSpeed = 30;   // turning: interpolation factor per second
+    islet::Ref<PlayerHP> playerHp;
+    islet::Ref<islet::Transform> groundCheck;  // centre of the ground test, at the feet
+    float gravity = -9.81f;     // units per second squared
+    float groundDistance = 0;   // radius of the ground test sphere
+    islet::Ref<islet::SceneObject> HealthVFX;
+    islet::Ref<islet::SceneObject> marketMenu;
+    islet::Vec3 velocity{0, 0, 0};  // the fall; only y changes
+    bool isGrounded = false;
+    bool isVacuuming = false;   // set by the vacuum while it holds a slime
+    islet::Ref<islet::Transform> slimeToLookAt;
+    float vacuumWaitSpeed = 1.2f;  // seconds the vacuum holds a caught slime
+
+    // moveForce = moveSpeed.
+    void SetMovementSpeed(int moveSpeed);
+    // Plays / stops the suction swirl at the nozzle.
+    void EnableParticleEffect();
+    void DisableParticleEffect();
+    // vacuumWaitSpeed = the stored "VacuumSpeed", when the store holds it.
+    void LoadVacuumValues();
+    // Health reached 0: "Die" on, speed 0, the hub shows its respawn panel.
+    void Dead();
+    // Revives the health, restores the hub's playerMoveSpeed, "Die" off. The character is not moved.
+    void Respawn();
+
+private:
+    void OnWake() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnTriggerEnter(const islet::Collider& other) override;
+    void OnTriggerStay(const islet::Collider& other) override;
+    void OnTriggerLeave(const islet::Collider& other) override;
+
+    void Move();
+    void Turn(float h, float v);
+    islet::Vec2 JoystickAxes() const;
+};
+
+}  // namespace game
