@@ -1,0 +1,29 @@
+#include "game/progress/menu_manager.h"
+
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/prefs/prefs.h"
+#include "game/progress/load_scene.h"
+#include "game/progress/pref_keys.h"
+
+namespace game {
+
+using islet::Prefs;
+
+ISLET_REGISTER(MenuManager) {
+    type.Op("NewGame", &MenuManager::NewGame).Op("LoadGame", &MenuManager::LoadGame);
+}
+
+// Only a stored gold amount counts as a game to continue.
+void MenuManager::OnFirstFrame() {
+    if (Prefs::Of(scene()).HasKey(prefkey::score)) return;
+}
+
+void MenuManager::NewGame() {
+    Prefs::Of(scene()).DeleteAll();
+    scene().LoadScene(gameSceneIndex);
+}
+
+void MenuManager::LoadGame() { scene().LoadScene(gameSceneIndex); }
+
+}  // namespace game

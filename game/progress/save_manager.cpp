@@ -1,0 +1,62 @@
+#include "game/progress/save_manager.h"
+
+#include "engine/core/scene.h"
+#include "engine/data/registry.h"
+#include "engine/prefs/prefs.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/pref_keys.h"
+#include "game/progress/score_handler.h"
+#include "game/world/market_handler.h"
+
+namespace game {
+
+using islet::Prefs;
+
+namespace {
+// Bought tiles restore 0.1 s after their first frame; the rebuild waits until they have.
+constexpr double navMeshRefreshDelay = 0.2;
+}  // namespace
+
+ISLET_REGISTER(SaveManager) {
+    type.Field("resetStats", &SaveManager::resetStats)
+        .Field("marketHandler", &SaveManager::marketHandler)
+        .Field("companionSpawnPos", &SaveManager::companionSpawnPos)
+        .Op("LoadVariables", &SaveManager::LoadVariables)
+        .Op("UnlockMarketUpgrades", &SaveManager::UnlockMarketUpgrades);
+}
+
+void SaveManager::OnFirstFrame() {
+    if (resetStats) {
+        Prefs::Of(scene()).DeleteAll();
+        return;
+    }
+    LoadVariables();
+    UnlockMarketUpgrades();
+    StartRoutine(NavMeshRefresh());
+}
+
+void SaveManager::LoadVariables() {
+    auto& prefs = Prefs::Of(scene());
+    ScoreHandler* ledger = ScoreHandler::Instance.get();
+    if (!ledger || !prefs.HasKey(prefkey::score)) return;
+    ledger->ownedGold = prefs.GetInt(prefkey::score);
+    ledger->AddGold(0);
+}
+
+void SaveManager::UnlockMarketUpgrades() {
+    auto& prefs = Prefs::Of(scene());
+    MarketHandler* market = marketHandler.get();
+    if (!market) return;
+    if (prefs.HasKey(prefkey::companionUnlocked) && companionSpawnPos)
+        market->LoadCompanion(*companionSpawnPos);
+    if (prefs.HasKey(prefkey::vacuumUnlocked)) market->LoadVacuum(prefs.GetInt(prefkey::vacuumUnlocked));
+    if (prefs.HasKey(prefkey::jarUnlocked)) market->LoadJar(prefs.GetInt(prefkey::jarUnlocked));
+}
+
+islet::Routine SaveManager::NavMeshRefresh() {
+    co_await islet::Seconds(navMeshRefreshDelay);
+    GameManager* hub = GameManager::Instance.get();
+    if (!hub) co_return;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// SaveManager: restores the stored gold and market upgrades on the game
+// scene's first frame, then has the walkable mesh rebuilt once the bought
+// areas are back.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+#include "engine/routine/routine.h"
+
+namespace game {
+
+class MarketHandler;
+
+class SaveManager : public islet::Component {
+    ISLET_COMPONENT(SaveManager)
+public:
+    // The reset switch: the first frame deletes every stored key and restores nothing.
+    bool resetStats = false;
+    islet::Ref<MarketHandler> marketHandler;
+    islet::Ref<islet::Transform> companionSpawnPos;
+
+    // Sets the ledger's gold from "Score" when stored, then adds 0 to refresh the counter and the key.
+    void LoadVariables();
+    // Restores the companion, then the vacuum level, then the jar level, each when stored.
+    void UnlockMarketUpgrades();
+    // Waits 0.2 s, then rebuilds the walkable mesh through the hub's builder.
+    islet::Routine NavMeshRefresh();
+
+private:
+    void OnFirstFrame() override;
+};
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.h"
+#include "game/progress/load_scene.h"
+#include "game/progress/menu_manager.h"
+#include "game/progress/save_manager.h"
+#include "game/progress/score_handler.h"
+#include "tests/support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using islet::Prefs;
+
+class GameStartTest : public islet::testing::SceneFixture {
+protected:
+    std::vector<int> loads;
+
+    void SetUp() override {
+        scene.SetSceneLoader(
+            [this](islet::Scene&, int index) {
+                loads.push_back(index);
+                return true;
+            },
+            2);
+    }
+};
+
+TEST_F(GameStartTest, StartUpLoaderLoadsTheGameSceneAtTheEndOfItsFirstFrame) {
+    scene.CreateObject("Boot")->AddComponent<LoadScene>();
+    EXPECT_TRUE(loads.empty());
+    Frame();
+    EXPECT_EQ(loads, std::vector<int>{1});
+}
+
+TEST_F(GameStartTest, NewGameEmptiesTheStoreAndLoadsTheGameScene) {
+    auto& prefs = Prefs::Of(scene);
+    prefs.SetInt("Score", 123);
+    prefs.SetFloat("VacuumSpeed", 0.5f);
+    prefs.SetInt("MapTile12", 12);
+    MenuManager* menu = scene.CreateObject("Menu")->AddComponent<MenuManager>();
+    Frame();
+    menu->NewGame();
+    EXPECT_TRUE(prefs.Entries().empty());
+    EXPECT_TRUE(loads.empty()) << "the load takes effect at the end of the frame";
+    Frame();
+    EXPECT_EQ(loads, std::vector<int>{1});
+}
+
+TEST_F(GameStartTest, ContinueLoadsTheGameSceneAndKeepsTheStore) {
+    auto& prefs = Prefs::Of(scene);
+    prefs.SetInt("Score", 0);
+    MenuManager* menu = scene.CreateObject("Menu")->AddComponent<MenuManager>();
+    Frame();
+    menu->LoadGame();
+    Frame();
+    EXPECT_EQ(loads, std::vector<int>{1});
+    EXPECT_TRUE(prefs.HasKey("Score"));
+}
+
+class SaveManagerTest : public islet::testing::SceneFixture {
+protected:
+    ScoreHandler* ledger = nullptr;
+    SaveManager* save = nullptr;
+
+    void Build(bool resetStats) {
+        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+        ledger->ownedGold = 7;  // the scene's value
+        save = scene.CreateObject("SaveManager")->AddComponent<SaveManager>();
+        save->resetStats = resetStats;
+    }
+};
+
+TEST_F(SaveManagerTest, FirstFrameRestoresTheStoredGold) {
+    Prefs::Of(scene).SetInt("Score", 123);
+    Build(false);
+    EXPECT_EQ(ledger->ownedGold, 7);
+    Frame();
+    EXPECT_EQ(ledger->ownedGold, 123);
+    EXPECT_EQ(Prefs::Of(scene).GetInt("Score"), 123);
+}
+
+TEST_F(SaveManagerTest, WithoutStoredGoldTheLedgerKeepsItsAmountAndNothingIsWritten) {
+    Build(false);
+    Frame();
+    EXPECT_EQ(ledger->ownedGold, 7);
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("Score"));
+}
+
+TEST_F(SaveManagerTest, ResetSwitchEmptiesTheStoreAndRestoresNothing) {
+    auto& prefs = Prefs::Of(scene);
+    prefs.SetInt("Score", 123);
+    prefs.SetInt("JarUnlocked", 2);
+    prefs.SetInt("EnemySpawnCount", 6);
+    Build(true);
+    Frame();
+    EXPECT_EQ(ledger->ownedGold, 7);
+    EXPECT_TRUE(prefs.Entries().empty());
+    ledger->AddGold(3);
+    EXPECT_EQ(prefs.GetInt("Score"), 10) << "later changes are written as usual";
+}
+
+}  // namespace
+}  // namespace game
