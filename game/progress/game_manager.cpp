@@ -3,7 +3,10 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/defence/day_night_cycle.h"
 #include "game/defence/player_hp.h"
+#include "game/player/camera_follow.h"
+#include "game/player/slime_pick_up_handler.h"
 #include "game/progress/gold_lerp.h"
 #include "game/progress/pref_keys.h"
 #include "game/progress/score_handler.h"
@@ -24,14 +27,17 @@ constexpr int debugGold = 500;
 
 ISLET_REGISTER(GameManager) {
     type.Field("player", &GameManager::player)
+        .Field("SlimePickupHandler", &GameManager::SlimePickupHandler)
         .Field("GoldLerp", &GameManager::GoldLerp)
         .Field("PlayerHP", &GameManager::PlayerHP)
+        .Field("DayNightCycle", &GameManager::DayNightCycle)
         .Field("enemySpawnCount", &GameManager::enemySpawnCount)
         .Field("enemiesSpawned", &GameManager::enemiesSpawned)
         .Field("enemiesDestroyed", &GameManager::enemiesDestroyed)
         .Field("allUnlockedSlimeFarms", &GameManager::allUnlockedSlimeFarms)
         .Field("playerMoveSpeed", &GameManager::playerMoveSpeed)
         .Field("companion", &GameManager::companion)
+        .Field("cameraFollowing", &GameManager::cameraFollowing)
         .Field("respawnPanel", &GameManager::respawnPanel)
         .Op("InceraseEnemeySpawnCount", &GameManager::InceraseEnemeySpawnCount)
         .Op("EnemySpawned", &GameManager::EnemySpawned)
@@ -43,6 +49,7 @@ ISLET_REGISTER(GameManager) {
 void GameManager::OnWake() { RegisterSingleInstance(Instance, *this); }
 
 void GameManager::OnFirstFrame() {
+    if (cameraFollowing) cameraFollowing->SetEnabled(true);
     auto& prefs = Prefs::Of(scene());
     enemySpawnCount = prefs.HasKey(prefkey::enemySpawnCount) ? prefs.GetInt(prefkey::enemySpawnCount)
                                                              : defaultEnemySpawnCount;

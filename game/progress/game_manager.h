@@ -11,10 +11,13 @@
 
 namespace game {
 
+class CameraFollowing;
 class CompanionAI;
+class DayNightCycle;
 class GoldLerp;
 class PlayerHP;
 class SlimeFarmHandler;
+class SlimePickUpHandler;
 
 class GameManager : public islet::Component {
     ISLET_COMPONENT(GameManager)
@@ -23,8 +26,10 @@ public:
     static islet::Ref<GameManager> Instance;
 
     islet::Ref<islet::SceneObject> player;
+    islet::Ref<game::SlimePickUpHandler> SlimePickupHandler;
     islet::Ref<game::GoldLerp> GoldLerp;
     islet::Ref<game::PlayerHP> PlayerHP;
+    islet::Ref<game::DayNightCycle> DayNightCycle;
     // Enemies allowed per night; the first frame reads it from "EnemySpawnCount" (4 when missing).
     int enemySpawnCount = 0;
     int enemiesSpawned = 0;
@@ -32,6 +37,8 @@ public:
     std::vector<islet::Ref<SlimeFarmHandler>> allUnlockedSlimeFarms;
     int playerMoveSpeed = 5;
     islet::Ref<CompanionAI> companion;
+    // The follow camera, enabled on the hub's first frame.
+    islet::Ref<CameraFollowing> cameraFollowing;
     islet::Ref<islet::SceneObject> respawnPanel;
 
     // enemySpawnCount += 1, stored under "EnemySpawnCount".

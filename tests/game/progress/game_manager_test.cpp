@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
+#include "game/player/camera_follow.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/score_handler.h"
 #include "tests/support/scene_fixture.h"
@@ -45,6 +46,16 @@ TEST_F(GameManagerTest, IncreaseBeforeTheFirstFrameCountsFromTheSceneValueAndIsR
     hub->InceraseEnemeySpawnCount();
     EXPECT_EQ(hub->enemySpawnCount, 4);
     EXPECT_EQ(Prefs::Of(scene).GetInt("EnemySpawnCount"), 4);
+}
+
+TEST_F(GameManagerTest, FirstFrameEnablesTheFollowCamera) {
+    CameraFollowing* camera = scene.CreateObject("Camera")->AddComponent<CameraFollowing>();
+    camera->SetEnabled(false);
+    GameManager* hub = AddHub();
+    hub->cameraFollowing = camera;
+    EXPECT_FALSE(camera->enabled());
+    Frame();
+    EXPECT_TRUE(camera->enabled());
 }
 
 TEST_F(GameManagerTest, EnemyCounters) {
