@@ -6,6 +6,8 @@
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/game_manager.h"
+#include "game/progress/pref_keys.h"
 
 namespace game {
 
@@ -46,7 +48,7 @@ void DayNightCycle::SetNightFirstTurret() { SetNight(); }
 void DayNightCycle::OnFirstFrame() {
     // Only whether the clock runs is restored: every start of the game scene begins at morning.
     PreferenceStore& prefs = Prefs::Of(scene());
-    if (prefs.HasKey("DayNight") && prefs.GetInt("DayNight") == 1) dayNightEnabled = true;
+    if (prefs.HasKey(prefkey::dayNight) && prefs.GetInt(prefkey::dayNight) == 1) dayNightEnabled = true;
 }
 
 void DayNightCycle::OnFrame() {
@@ -82,6 +84,7 @@ void DayNightCycle::OnFrame() {
 Routine DayNightCycle::DaySwitch() {
     const unsigned epoch = daySwitchEpoch_;
     scene().log.Info("Switching to day!");
+    if (GameManager* hub = GameManager::Instance.get()) hub->ResetEnemies();
     timePassed = 0;
     isNight = false;
     Announce("DAYTIME");
@@ -118,7 +121,7 @@ Routine DayNightCycle::NightSwitch() {
     ++daySwitchEpoch_;
     waterLerpColor = nightWaterColor;
     dayNightEnabled = false;
-    Prefs::Of(scene()).SetInt("DayNight", 1);
+    Prefs::Of(scene()).SetInt(prefkey::dayNight, 1);
 
     float v = immediateSwitchSpeed;
     float s = 0;

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/pref_keys.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void Player::DisableParticleEffect() {}
 
 void Player::LoadVacuumValues() {
     PreferenceStore& prefs = Prefs::Of(scene());
-    if (prefs.HasKey("VacuumSpeed")) vacuumWaitSpeed = prefs.GetFloat("VacuumSpeed");
+    if (prefs.HasKey(prefkey::vacuumSpeed)) vacuumWaitSpeed = prefs.GetFloat(prefkey::vacuumSpeed);
 }
 
 void Player::Dead() { moveForce = 0; }

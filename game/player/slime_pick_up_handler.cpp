@@ -1,12 +1,22 @@
 #include "game/player/slime_pick_up_handler.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/pref_keys.h"
+#include "game/progress/score_handler.h"
 
 namespace game {
 
 using namespace islet;
+
+namespace {
+// What a jar restored from an empty store holds.
+constexpr int defaultCapacity = 4;
+constexpr float defaultSize = 1.629286f;
+}  // namespace
 
 ISLET_REGISTER(SlimePickUpHandler) {
     type.Field("vacuum", &SlimePickUpHandler::vacuum)
@@ -33,9 +43,10 @@ bool SlimePickUpHandler::IsInUse() { return inUse; }
 void SlimePickUpHandler::SetToUsing() { inUse = true; }
 
 void SlimePickUpHandler::AddSlime(Material* mat) {
+    if (ScoreHandler* ledger = ScoreHandler::Instance.get()) ledger->AddSlimes(1);
     ++slimeCount;
     SetSlimeInJar(mat);
-    Prefs::Of(scene()).SetInt("SlimeCount", slimeCount);
+    Prefs::Of(scene()).SetInt(prefkey::slimeCount, slimeCount);
     inUse = false;
 }
 
@@ -52,27 +63,46 @@ Material* SlimePickUpHandler::GetSlimeMaterial() {
     if (slot < static_cast<int>(slimes.size()))
         if (SceneObject* model = slimes[slot].get()) model->SetActive(false);
     --slimeCount;
-    Prefs::Of(scene()).SetInt("SlimeCount", slimeCount);
+    Prefs::Of(scene()).SetInt(prefkey::slimeCount, slimeCount);
     return nullptr;
 }
 
 void SlimePickUpHandler::SetJar() {
     if (SceneObject* model = jar.get()) model->transform().localScale += Vec3(0.25f, 0.25f, 0.25f);
     slimeCapacity += 2;
+    if (ScoreHandler* ledger = ScoreHandler::Instance.get()) {
+        ledger->UpdateSlimeCapacity(slimeCapacity);
+        ledger->RemoveSlimes(slimeCount);
+    }
     for (const Ref<SceneObject>& slot : slimes)
         if (SceneObject* model = slot.get()) model->SetActive(false);
     slimeCount = 0;
-    Prefs::Of(scene()).SetInt("SlimeCount", 0);
+    Prefs::Of(scene()).SetInt(prefkey::slimeCount, 0);
 }
 
 void SlimePickUpHandler::SaveJarValues() {
     PreferenceStore& prefs = Prefs::Of(scene());
-    if (SceneObject* model = jar.get()) prefs.SetFloat("Size", model->transform().localScale.x);
-    prefs.SetInt("Capacity", slimeCapacity);
+    if (SceneObject* model = jar.get()) prefs.SetFloat(prefkey::size, model->transform().localScale.x);
+    prefs.SetInt(prefkey::capacity, slimeCapacity);
 }
 
-void SlimePickUpHandler::LoadJarValues() {}
+void SlimePickUpHandler::LoadJarValues() {
+    PreferenceStore& prefs = Prefs::Of(scene());
+    slimeCapacity = prefs.HasKey(prefkey::capacity) ? prefs.GetInt(prefkey::capacity) : defaultCapacity;
+    float size = defaultSize;
+    if (prefs.HasKey(prefkey::size)) {
+        size = prefs.GetFloat(prefkey::size);
+        scene().log.Error(fmt::format("{}", size));
+    }
+    if (SceneObject* model = jar.get()) model->transform().localScale = Vec3(size, size, size);
+    const int stored = prefs.GetInt(prefkey::slimeCount);
+    for (int i = 0; i < stored; ++i) AddSlime(RandomMaterial());
+}
 
-void SlimePickUpHandler::OnFirstFrame() {}
+Material* SlimePickUpHandler::RandomMaterial() { return nullptr; }
+
+void SlimePickUpHandler::OnFirstFrame() {
+    if (ScoreHandler* ledger = ScoreHandler::Instance.get()) ledger->UpdateSlimeCapacity(slimeCapacity);
+}
 
 }  // namespace game

@@ -47,6 +47,8 @@ public:
 
 private:
     void OnFirstFrame() override;
+    // A colour drawn uniformly from randomMaterials; nullptr when there are none.
+    islet::Material* RandomMaterial();
 };
 
 }  // namespace game

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs/prefs.h"
+#include "game/player/slime_pick_up_handler.h"
+#include "game/progress/score_handler.h"
+#include "tests/support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using namespace islet;
+
+class SlimeJarTest : public islet::testing::SceneFixture {
+protected:
+    ScoreHandler* ledger = nullptr;
+    SlimePickUpHandler* handler = nullptr;
+    SceneObject* jarModel = nullptr;
+
+    void SetUp() override {
+        scene.time.fixedDeltaTime = 1.0f;
+        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+        SceneObject* player = scene.CreateObject("Player");
+        jarModel = scene.CreateObject("Jar", &player->transform());
+        jarModel->transform().localScale = Vec3(1.5f);
+        handler = player->AddComponent<SlimePickUpHandler>();
+        handler->jar = jarModel;
+        handler->slimeCapacity = 4;
+        for (int i = 0; i < 8; ++i) {
+            SceneObject* slot = scene.CreateObject("Slot" + std::to_string(i), &jarModel->transform());
+            slot->SetActive(false);
+            handler->slimes.push_back(slot);
+        }
+        Frame();
+    }
+    int StoredCount() { return Prefs::Of(scene).GetInt("SlimeCount"); }
+    int ShownSlots() const {
+        int shown = 0;
+        for (auto& slot : handler->slimes) shown += slot->activeSelf() ? 1 : 0;
+        return shown;
+    }
+    // Slots 0..count-1 shown, the rest hidden.
+    void ExpectSlotsShown(int count) const {
+        for (int i = 0; i < static_cast<int>(handler->slimes.size()); ++i)
+            EXPECT_EQ(handler->slimes[i]->activeSelf(), i < count) << "slot " << i;
+    }
+    void Fill(int n) {
+        for (int i = 0; i < n; ++i) {
+            handler->SetToUsing();
+            handler->AddSlime(nullptr);
+        }
+    }
+};
+
+TEST_F(SlimeJarTest, FirstFrameReportsTheCapacity) {
+    EXPECT_EQ(ledger->slimeCapacity, 4);
+    EXPECT_EQ(ledger->slimesInJar, 0);
+}
+
+TEST_F(SlimeJarTest, AddSlimeCountsShowsStoresAndReleasesTheLock) {
+    handler->SetToUsing();
+    EXPECT_TRUE(handler->IsInUse());
+    handler->AddSlime(nullptr);
+    EXPECT_FALSE(handler->IsInUse());
+    EXPECT_EQ(handler->GetSlimeCount(), 1);
+    EXPECT_EQ(ledger->slimesInJar, 1);
+    EXPECT_EQ(StoredCount(), 1);
+    ExpectSlotsShown(1);
+}
+
+TEST_F(SlimeJarTest, FullJarIsNotFullAfterOneTakenOut) {
+    Fill(4);
+    EXPECT_TRUE(handler->IsFull());
+    ExpectSlotsShown(4);
+    handler->GetSlimeMaterial();
+    EXPECT_FALSE(handler->IsFull());
+    EXPECT_EQ(StoredCount(), 3);
+    EXPECT_EQ(ledger->slimesInJar, 4) << "the farm tells the ledger itself";
+    ExpectSlotsShown(3);
+}
+
+TEST_F(SlimeJarTest, EmptyJarGivesNothing) {
+    EXPECT_EQ(handler->GetSlimeMaterial(), nullptr);
+    EXPECT_EQ(handler->slimeCount, 0);
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("SlimeCount"));
+}
+
+TEST_F(SlimeJarTest, EnlargementsEmptyTheJarAndGrowIt) {
+    struct Case {
+        const char* what;
+        int enlargements;
+        int capacity;
+        float scale;
+    } cases[] = {
+        {"one enlargement of a jar holding 3", 1, 6, 1.75f},
+        {"two in a row, as the restore of jar level 2", 2, 8, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        Prefs::Of(scene).DeleteAll();
+        SetUp();
+        Fill(3);
+        for (int i = 0; i < c.enlargements; ++i) handler->SetJar();
+        EXPECT_EQ(handler->slimeCapacity, c.capacity);
+        EXPECT_EQ(handler->slimeCount, 0);
+        EXPECT_EQ(ledger->slimesInJar, 0);
+        EXPECT_EQ(ledger->slimeCapacity, c.capacity);
+        EXPECT_EQ(StoredCount(), 0);
+        EXPECT_EQ(ShownSlots(), 0);
+        EXPECT_FLOAT_EQ(jarModel->transform().localScale.x, c.scale);
+        EXPECT_FLOAT_EQ(jarModel->transform().localScale.y, c.scale);
+        EXPECT_FLOAT_EQ(jarModel->transform().localScale.z, c.scale);
+    }
+}
+
+TEST_F(SlimeJarTest, SaveThenLoadJarValues) {
+    handler->SetJar();
+    handler->SaveJarValues();
+    EXPECT_EQ(Prefs::Of(scene).GetInt("Capacity"), 6);
+    EXPECT_FLOAT_EQ(Prefs::Of(scene).GetFloat("Size"), 1.75f);
+    Prefs::Of(scene).SetInt("SlimeCount", 2);
+    handler->slimeCapacity = 0;
+    jarModel->transform().localScale = Vec3(1);
+    handler->LoadJarValues();
+    EXPECT_EQ(handler->slimeCapacity, 6);
+    EXPECT_FLOAT_EQ(jarModel->transform().localScale.z, 1.75f);
+    EXPECT_EQ(handler->slimeCount, 2);
+    EXPECT_EQ(ledger->slimesInJar, 2);
+    ExpectSlotsShown(2);
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"1.75"})) << "the size goes to the log at error level";
+}
+
+TEST_F(SlimeJarTest, LoadJarValuesWithNoKeys) {
+    handler->LoadJarValues();
+    EXPECT_EQ(handler->slimeCapacity, 4);
+    EXPECT_FLOAT_EQ(jarModel->transform().localScale.x, 1.629286f);
+    EXPECT_FLOAT_EQ(jarModel->transform().localScale.y, 1.629286f);
+    EXPECT_EQ(handler->slimeCount, 0);
+    EXPECT_EQ(ShownSlots(), 0);
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace game
