@@ -2,6 +2,7 @@
 
 #include "game/progress/look_at.h"
 #include "game/progress/pref_keys.h"
+#include "game/progress/timed_removal.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -35,6 +36,17 @@ TEST_F(LookAtTest, TurnsTowardTheTargetEveryFrame) {
     forward = look->transform().forward();
     EXPECT_NEAR(forward.z, -1, 1e-5);
     EXPECT_NEAR(look->transform().up().y, 1, 1e-5);
+}
+
+TEST_F(LookAtTest, TimedRemovalRemovesItsObjectWhenItsTimeIsUp) {
+    islet::SceneObject* coin = scene.CreateDetached("Coin");
+    coin->AddComponent<TimedRemoval>()->seconds = 0.5f;
+    scene.Attach(*coin, nullptr);  // wakes, as a clone does
+    islet::Ref<islet::SceneObject> ref = coin;
+    RunFor(0.4, 0.05f);
+    EXPECT_TRUE(ref);
+    RunFor(0.15, 0.05f);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace
