@@ -31,6 +31,13 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Angle in degrees between two rotations.
 float AngleBetween(const Quat& a, const Quat& b);
 
+// A half-line from origin along a unit direction.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
 inline Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * glm::clamp(t, 0.0f, 1.0f); }
 // Moves current toward target by at most maxDelta without overshooting.

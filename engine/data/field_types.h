@@ -117,6 +117,7 @@ private:
     static const char* TypeLabel() {
         if constexpr (std::is_same_v<T, SceneObject>) return "object";
         else if constexpr (std::is_same_v<T, Transform>) return "transform";
+        else if constexpr (std::is_same_v<T, Component>) return "component";
         else return T::kTypeName;
     }
     static Object* Pick(SceneObject& o, const std::string& typeName) {
