@@ -1,6 +1,5 @@
-#include <map>
-
 #include "engine/core/scene.h"
+#include "engine/prefs/pref_table.h"
 #include "engine/prefs/prefs.h"
 
 namespace islet {
@@ -8,29 +7,21 @@ namespace {
 
 class MemoryStore : public PreferenceStore {
 public:
-    void SetInt(const std::string& key, std::int32_t value) override { entries_[key] = PrefEntry{key, PrefType::Int, value, 0}; }
-    void SetFloat(const std::string& key, float value) override { entries_[key] = PrefEntry{key, PrefType::Float, 0, value}; }
-    std::int32_t GetInt(const std::string& key) const override {
-        auto it = entries_.find(key);
-        return it != entries_.end() && it->second.type == PrefType::Int ? it->second.intValue : 0;
-    }
-    float GetFloat(const std::string& key) const override {
-        auto it = entries_.find(key);
-        return it != entries_.end() && it->second.type == PrefType::Float ? it->second.floatValue : 0.0f;
-    }
-    bool HasKey(const std::string& key) const override { return entries_.count(key) > 0; }
-    void DeleteAll() override { entries_.clear(); }
-    std::vector<PrefEntry> Entries() const override {
-        std::vector<PrefEntry> all;
-        for (const auto& [key, entry] : entries_) all.push_back(entry);
-        return all;
-    }
+    void SetInt(const std::string& key, std::int32_t value) override { table_.SetInt(key, value); }
+    void SetFloat(const std::string& key, float value) override { table_.SetFloat(key, value); }
+    std::int32_t GetInt(const std::string& key) const override { return table_.GetInt(key); }
+    float GetFloat(const std::string& key) const override { return table_.GetFloat(key); }
+    bool HasKey(const std::string& key) const override { return table_.HasKey(key); }
+    void DeleteAll() override { table_.Clear(); }
+    std::vector<PrefEntry> Entries() const override { return table_.Entries(); }
 
 private:
-    std::map<std::string, PrefEntry> entries_;
+    PrefTable table_;
 };
 
 }  // namespace
+
+const char* PrefTypeName(PrefType type) { return type == PrefType::Int ? "int" : "float"; }
 
 std::unique_ptr<PreferenceStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
 

@@ -15,9 +15,12 @@
 
 namespace islet {
 
+class Log;
 class Scene;
 
 enum class PrefType { Int, Float };
+
+const char* PrefTypeName(PrefType type);  // "int", "float"
 
 struct PrefEntry {
     std::string key;
@@ -31,6 +34,7 @@ public:
     virtual ~PreferenceStore() = default;
 
     // A key holds one value of one type; setting it as the other type replaces it.
+    // Keys are any bytes (spaces, quotes, NULs, non-ASCII), stored as given.
     virtual void SetInt(const std::string& key, std::int32_t value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     // 0 for a missing key or a key that holds a float.
@@ -45,6 +49,40 @@ public:
 
 // A store that lives only as long as the process (tests, --prefs :memory:).
 std::unique_ptr<PreferenceStore> MakeMemoryStore();
+
+struct SqliteStoreOptions {
+    // Only reads: works while a running game holds the store; never creates,
+    // moves or writes anything. Writing to a read-only store is a bug.
+    bool readOnly = false;
+    // Sync the log on every commit (survives power loss, costs a disk flush per write).
+    bool fullSync = false;
+    // The background thread checkpoints once the write-ahead log holds this many pages (4 KiB each).
+    int checkpointPages = 1000;
+    // ... and after this long without a write, so a quiet game's saves reach the main file.
+    int idleCheckpointMs = 1000;
+};
+
+enum class StoreError {
+    None,
+    InUse,       // another running game holds the store
+    Unwritable,  // the folder cannot be created or written, or the disk is full
+    Missing,     // read-only open of a store that does not exist
+    Unreadable,  // read-only open of a damaged store, a path that is no file, or a busy store
+};
+
+struct StoreOpening {
+    std::unique_ptr<PreferenceStore> store;  // null on failure
+    StoreError error = StoreError::None;
+    std::string message;  // what went wrong, with the path, for the player or developer
+};
+
+// Opens the SQLite store at path (":memory:" gives a memory store), creating
+// it and its folder when missing. A damaged file, or one that is not a store,
+// is moved aside to "<path>.damaged-<UTC time>" (with its -wal and -shm), the
+// move is logged as an error, and the store starts empty. The store holds a
+// lock for as long as it is open; the lock dies with the process. log must
+// outlive the store.
+StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options = {});
 
 // The scene's installed store.
 class Prefs : public System {

@@ -1,0 +1,69 @@
+#pragma once
+// Checkpoints of a store's write-ahead log, away from the game's thread.
+//
+// The game's connection never checkpoints (SQLite's automatic checkpoint
+// would stall one commit in several hundred by milliseconds). This thread,
+// with a connection of its own, copies the log into the main file when the
+// log has grown past a number of pages or the game has gone quiet.
+//
+// A checkpoint leaves the log to be rewound by the next writer, and the first
+// frame written to a rewound log waits for a disk flush of its header. After a
+// quiet checkpoint the thread writes that first frame itself, so a game that
+// writes now and then never pays for it. While the game writes steadily it
+// pays once per log's worth of pages.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/prefs/sqlite_handles.h"
+
+namespace islet {
+
+class Checkpointer {
+public:
+    // Opens a second connection to the store at path and starts the thread.
+    static std::unique_ptr<Checkpointer> Start(const std::string& path, int pages, int idleMs, sqlite::Status& status);
+    ~Checkpointer();  // stops and joins the thread
+
+    // Called on the game's thread after each of its commits, with the log's size in pages.
+    void Committed(int logPages) {
+        commits_.fetch_add(1, std::memory_order_relaxed);
+        if (logPages >= pages_ && !requested_.exchange(true, std::memory_order_relaxed)) Request();
+    }
+    bool HasProblem() const { return hasProblem_.load(std::memory_order_relaxed); }
+    // The problem the thread met since the last call (empty when none), for the game's log.
+    std::string TakeProblem();
+
+    // Completed checkpoints so far (for tests and benchmarks).
+    std::uint64_t checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
+
+private:
+    Checkpointer(sqlite::Connection db, int pages, int idleMs);
+    void Request();
+    void Run();
+    bool Checkpoint();
+    void WriteFirstFrame();
+    void Problem(const std::string& what, const sqlite::Status& status);
+
+    sqlite::Connection db_;
+    const int pages_;
+    const int idleMs_;
+    std::atomic<std::uint64_t> commits_{0};
+    std::atomic<std::uint64_t> checkpoints_{0};
+    std::atomic<bool> requested_{false};
+    std::atomic<bool> hasProblem_{false};
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool wanted_ = false;
+    bool stop_ = false;
+    std::string problem_;
+    std::thread thread_;
+};
+
+}  // namespace islet

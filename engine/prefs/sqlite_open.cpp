@@ -1,0 +1,240 @@
+// Opening a store file. The order matters: take the game's lock first, so
+// no other game touches the file while it is checked, moved aside or
+// created; check an existing file fully before writing to it; never write
+// over one that fails a check.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_store.h"
+
+namespace islet {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* createSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key BLOB PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS store_info(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+
+bool Exists(const std::string& path) {
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+struct Attempt {
+    sqlite::Connection db;
+    PrefTable table;
+    sqlite::Status status;
+    // The file exists but is no sound store of ours: set with the reason.
+    std::string damage;
+};
+
+// A failure that says nothing about the file itself: the file must stay where it is.
+bool IsPassing(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT: return true;
+        default: return false;
+    }
+}
+
+bool Failed(Attempt& attempt, sqlite::Status status, bool existing) {
+    if (status.ok()) return false;
+    if (existing && !IsPassing(status.code)) attempt.damage = status.message;
+    attempt.status = std::move(status);
+    return true;
+}
+
+// Whether an existing file is a sound store of ours (or an empty database).
+bool CheckFile(sqlite3* db, Attempt& attempt) {
+    std::string applicationId;
+    std::string tables;
+    std::string integrity;
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA application_id", applicationId), true)) return false;
+    if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables), true)) return false;
+    bool ours = applicationId == std::to_string(storeApplicationId);
+    if (!ours && !(applicationId == "0" && tables == "0")) {
+        attempt.damage = "it is not a preference store";
+        return false;
+    }
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA integrity_check", integrity), true)) return false;
+    if (integrity != "ok") {
+        attempt.damage = "integrity check failed: " + integrity;
+        return false;
+    }
+    return true;
+}
+
+Attempt Load(sqlite3* db, Attempt attempt, bool existing, Log& log, const std::string& path) {
+    sqlite::Statement select;
+    if (Failed(attempt, sqlite::Prepare(db, "SELECT key, type, value FROM prefs", select), existing)) return attempt;
+    int code;
+    int skipped = 0;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW)
+        if (!ReadRow(select.get(), attempt.table)) ++skipped;
+    if (Failed(attempt, sqlite::LastError(db, code == SQLITE_DONE ? SQLITE_OK : code), existing)) return attempt;
+    if (skipped > 0)
+        log.Warning("preference store " + path + ": skipped " + std::to_string(skipped) + " keys of unknown type");
+    return attempt;
+}
+
+Attempt TryOpen(const std::string& path, bool existing, const SqliteStoreOptions& options, Log& log) {
+    Attempt attempt;
+    int flags = SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY
+                                                        : SQLITE_OPEN_READWRITE | (existing ? 0 : SQLITE_OPEN_CREATE));
+    if (Failed(attempt, sqlite::Open(path, flags, attempt.db), existing)) return attempt;
+    sqlite3* db = attempt.db.get();
+    // A second program reading for a moment (islet prefs list) must not fail the game's start.
+    sqlite3_busy_timeout(db, 2000);
+    if (existing && !CheckFile(db, attempt)) return attempt;
+    if (options.readOnly) {
+        std::string tables;
+        if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables),
+                   true))
+            return attempt;
+        return tables == "0" ? std::move(attempt) : Load(db, std::move(attempt), existing, log, path);
+    }
+
+    std::string mode;
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode), existing)) return attempt;
+    if (mode != "wal") {
+        attempt.status = {SQLITE_ERROR, "cannot switch the journal to write-ahead mode (" + mode + ")"};
+        return attempt;
+    }
+    const char* setup = options.fullSync ? "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;"
+                                         : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;";
+    if (Failed(attempt, sqlite::Exec(db, setup), existing)) return attempt;
+    if (!existing) {
+        std::string stamp = "PRAGMA application_id=" + std::to_string(storeApplicationId) + "; PRAGMA user_version=1;";
+        if (Failed(attempt, sqlite::Exec(db, stamp.c_str()), false)) return attempt;
+    }
+    if (Failed(attempt, sqlite::Exec(db, createSchema), existing)) return attempt;
+    return Load(db, std::move(attempt), existing, log, path);
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Moves path, with its -wal and -shm, to a new name beside it; never replaces a file.
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+    std::string base = path + ".damaged-" + UtcStamp();
+    for (int n = 1;; ++n) {
+        aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) break;
+        if (errno != EEXIST || n > 100) {
+            error = "cannot move " + path + " to " + aside + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::string from = path + suffix;
+        if (!Exists(from)) continue;
+        std::string to = aside + suffix;
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+            error = "cannot move " + from + " to " + to + ": " + std::strerror(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+StoreError ErrorOf(const sqlite::Status& status) {
+    int code = status.code & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return StoreError::InUse;
+    return StoreError::Unwritable;
+}
+
+StoreOpening Fail(StoreError error, std::string message) { return StoreOpening{nullptr, error, std::move(message)}; }
+
+StoreOpening OpenReadOnly(const std::string& path, Log& log, const SqliteStoreOptions& options) {
+    if (!Exists(path)) return Fail(StoreError::Missing, "no preference store at " + path);
+    if (!IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
+    Attempt attempt = TryOpen(path, true, options, log);
+    if (!attempt.damage.empty()) return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.damage);
+    if (!attempt.status.ok())
+        return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.status.message);
+    auto store = std::make_unique<SqliteStore>(path, log, options, std::move(attempt.db), std::move(attempt.table),
+                                               StoreLock());
+    return StoreOpening{std::move(store), StoreError::None, {}};
+}
+
+}  // namespace
+
+StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options) {
+    if (path == ":memory:") return StoreOpening{MakeMemoryStore(), StoreError::None, {}};
+    if (options.readOnly) return OpenReadOnly(path, log, options);
+
+    fs::path folder = fs::path(path).parent_path();
+    std::error_code failure;
+    if (!folder.empty() && !fs::is_directory(folder, failure)) {
+        fs::create_directories(folder, failure);
+        if (failure) return Fail(StoreError::Unwritable, "cannot create folder " + folder.string() + ": " + failure.message());
+    }
+
+    StoreLock lock;
+    std::string message;
+    switch (lock.Acquire(path, message)) {
+        case StoreLock::Result::Held: break;
+        case StoreLock::Result::InUse: return Fail(StoreError::InUse, message);
+        case StoreLock::Result::Unwritable: return Fail(StoreError::Unwritable, message);
+    }
+
+    bool existing = Exists(path);
+    if (existing && !IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
+    if (!existing && (Exists(path + "-wal") || Exists(path + "-shm"))) {
+        // A log without its main file belongs to no store: replayed into a new one it would corrupt it.
+        std::string aside;
+        std::string error;
+        for (const char* suffix : {"-wal", "-shm"}) {
+            std::string companion = path + suffix;
+            if (!Exists(companion)) continue;
+            if (!MoveAside(companion, aside, error)) return Fail(StoreError::Unwritable, error);
+            log.Warning("preference store " + path + ": moved the stray " + companion + " to " + aside);
+        }
+    }
+
+    Attempt attempt = TryOpen(path, existing, options, log);
+    if (!attempt.damage.empty()) {
+        std::string reason = attempt.damage;
+        attempt = Attempt{};  // closes the damaged file before it moves
+        std::string aside;
+        std::string error;
+        if (!MoveAside(path, aside, error))
+            return Fail(StoreError::Unwritable, path + " is damaged (" + reason + ") and " + error);
+        log.Error("preference store " + path + " is damaged (" + reason + "); moved it to " + aside +
+                  " and starting with an empty store");
+        attempt = TryOpen(path, false, options, log);
+    }
+    if (!attempt.status.ok()) return Fail(ErrorOf(attempt.status), "cannot open " + path + ": " + attempt.status.message);
+
+    auto store = std::make_unique<SqliteStore>(path, log, options, std::move(attempt.db), std::move(attempt.table),
+                                               std::move(lock));
+    sqlite::Status started = store->Start();
+    if (!started.ok()) return Fail(ErrorOf(started), "cannot write " + path + ": " + started.message);
+    return StoreOpening{std::move(store), StoreError::None, {}};
+}
+
+}  // namespace islet

@@ -1,0 +1,187 @@
+#include "engine/prefs/sqlite_store.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+#include "engine/core/assert.h"
+#include "engine/core/log.h"
+
+namespace islet {
+namespace {
+
+// The game's writes wait for the checkpoint thread's rare short write rather than fail.
+int WaitBriefly(void*, int attempts) {
+    constexpr int pauseMicroseconds = 50;
+    constexpr int maxAttempts = 2'000'000 / pauseMicroseconds;
+    if (attempts >= maxAttempts) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
+    return 1;
+}
+
+int BindValue(sqlite3_stmt* statement, const PrefValue& value) {
+    if (value.type == PrefType::Int) {
+        int code = sqlite3_bind_text(statement, 2, "int", 3, SQLITE_STATIC);
+        return code != SQLITE_OK ? code : sqlite3_bind_int(statement, 3, value.intValue);
+    }
+    int code = sqlite3_bind_text(statement, 2, "float", 5, SQLITE_STATIC);
+    if (code != SQLITE_OK) return code;
+    // SQLite keeps no NaN (it would store NULL), so NULL stands for it.
+    if (std::isnan(value.floatValue)) return sqlite3_bind_null(statement, 3);
+    return sqlite3_bind_double(statement, 3, static_cast<double>(value.floatValue));
+}
+
+sqlite::Status Run(sqlite3* db, sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    sqlite::Status status = code == SQLITE_DONE ? sqlite::Status{} : sqlite::LastError(db, code);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return status;
+}
+
+}  // namespace
+
+int BindKey(sqlite3_stmt* statement, int index, const std::string& key) {
+    // data() is never null, so an empty key binds as an empty blob, not as NULL.
+    return sqlite3_bind_blob64(statement, index, key.data(), key.size(), SQLITE_STATIC);
+}
+
+bool ReadRow(sqlite3_stmt* statement, PrefTable& table) {
+    const void* bytes = sqlite3_column_blob(statement, 0);
+    int length = sqlite3_column_bytes(statement, 0);
+    std::string key = bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(length)) : "";
+    const unsigned char* typeText = sqlite3_column_text(statement, 1);
+    std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+    if (type == "int") {
+        table.SetInt(key, static_cast<std::int32_t>(sqlite3_column_int64(statement, 2)));
+        return true;
+    }
+    if (type == "float") {
+        bool isNan = sqlite3_column_type(statement, 2) == SQLITE_NULL;
+        table.SetFloat(key, isNan ? std::numeric_limits<float>::quiet_NaN()
+                                  : static_cast<float>(sqlite3_column_double(statement, 2)));
+        return true;
+    }
+    return false;
+}
+
+SqliteStore::SqliteStore(std::string path, Log& log, const SqliteStoreOptions& options, sqlite::Connection db,
+                         PrefTable table, StoreLock lock)
+    : path_(std::move(path)),
+      log_(log),
+      options_(options),
+      db_(std::move(db)),
+      table_(std::move(table)),
+      lock_(std::move(lock)) {}
+
+SqliteStore::~SqliteStore() {
+    checkpointer_.reset();
+    if (db_) sqlite3_wal_hook(db_.get(), nullptr, nullptr);
+    upsert_.reset();
+    deleteAll_.reset();
+    // The last connection to close checkpoints the log into the main file and removes it.
+    db_.reset();
+    lock_.Release();
+}
+
+sqlite::Status SqliteStore::Start() {
+    if (options_.readOnly) return {};
+    sqlite3* db = db_.get();
+    sqlite3_busy_handler(db, &WaitBriefly, nullptr);
+    sqlite::Status status = sqlite::Prepare(
+        db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert_, true);
+    if (status.ok()) status = sqlite::Prepare(db, "DELETE FROM prefs", deleteAll_, true);
+    if (!status.ok()) return status;
+
+    sqlite::Status started;
+    checkpointer_ = Checkpointer::Start(path_, options_.checkpointPages, options_.idleCheckpointMs, started);
+    if (checkpointer_) {
+        sqlite3_wal_hook(db, &SqliteStore::OnCommit, this);
+    } else {
+        // Without the thread the log must still be bounded: SQLite checkpoints inside commits.
+        log_.Warning("preference store " + path_ + ": no background checkpoints (" + started.message +
+                     "); some saves may take longer");
+        sqlite3_wal_autocheckpoint(db, options_.checkpointPages);
+    }
+    return {};
+}
+
+int SqliteStore::OnCommit(void* self, sqlite3*, const char*, int logPages) {
+    static_cast<SqliteStore*>(self)->checkpointer_->Committed(logPages);
+    return SQLITE_OK;
+}
+
+void SqliteStore::SetInt(const std::string& key, std::int32_t value) {
+    PrefValue entry{PrefType::Int, value, 0};
+    if (table_.Set(key, entry) || unsaved_) Save(key, entry);
+}
+
+void SqliteStore::SetFloat(const std::string& key, float value) {
+    PrefValue entry{PrefType::Float, 0, value};
+    if (table_.Set(key, entry) || unsaved_) Save(key, entry);
+}
+
+void SqliteStore::DeleteAll() {
+    ISLET_ASSERT(!options_.readOnly, "open the store without readOnly to change it");
+    bool hadKeys = !table_.empty();
+    table_.Clear();
+    if (!hadKeys && !unsaved_) return;
+    ReportCheckpointProblem();
+    sqlite::Status status = unsaved_ ? SaveAll() : Run(db_.get(), deleteAll_.get());
+    if (!status.ok()) WriteFailed(status);
+}
+
+void SqliteStore::Save(const std::string& key, const PrefValue& value) {
+    ISLET_ASSERT(!options_.readOnly, "open the store without readOnly to change it");
+    ReportCheckpointProblem();
+    sqlite::Status status = unsaved_ ? SaveAll() : SaveOne(key, value);
+    if (!status.ok()) WriteFailed(status);
+}
+
+sqlite::Status SqliteStore::SaveOne(const std::string& key, const PrefValue& value) {
+    sqlite3_stmt* statement = upsert_.get();
+    int code = BindKey(statement, 1, key);
+    if (code == SQLITE_OK) code = BindValue(statement, value);
+    if (code != SQLITE_OK) {
+        sqlite::Status status = sqlite::LastError(db_.get(), code);
+        sqlite3_clear_bindings(statement);
+        return status;
+    }
+    return Run(db_.get(), statement);
+}
+
+sqlite::Status SqliteStore::SaveAll() {
+    sqlite3* db = db_.get();
+    sqlite::Status status = sqlite::Exec(db, "BEGIN IMMEDIATE");
+    if (status.ok()) status = Run(db, deleteAll_.get());
+    for (const PrefEntry& entry : table_.Entries()) {
+        if (!status.ok()) break;
+        status = SaveOne(entry.key, PrefValue{entry.type, entry.intValue, entry.floatValue});
+    }
+    if (status.ok()) status = sqlite::Exec(db, "COMMIT");
+    if (!status.ok()) {
+        if (!sqlite3_get_autocommit(db)) sqlite::Exec(db, "ROLLBACK");
+        return status;
+    }
+    unsaved_ = false;
+    log_.Info("preference store " + path_ + ": saving works again; every key is saved");
+    return {};
+}
+
+void SqliteStore::WriteFailed(const sqlite::Status& status) {
+    if (unsaved_) return;
+    unsaved_ = true;
+    log_.Error("preference store " + path_ + ": cannot save (" + status.message +
+               "); the game goes on and saves everything with the next change");
+}
+
+void SqliteStore::ReportCheckpointProblem() {
+    if (checkpointer_ && checkpointer_->HasProblem()) {
+        std::string problem = checkpointer_->TakeProblem();
+        if (!problem.empty()) log_.Warning("preference store " + path_ + ": " + problem);
+    }
+}
+
+}  // namespace islet
