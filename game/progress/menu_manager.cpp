@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/button.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/pref_keys.h"
 
@@ -11,12 +12,13 @@ namespace game {
 using islet::Prefs;
 
 ISLET_REGISTER(MenuManager) {
-    type.Op("NewGame", &MenuManager::NewGame).Op("LoadGame", &MenuManager::LoadGame);
+    type.Field("loadButton", &MenuManager::loadButton)
+        .Op("NewGame", &MenuManager::NewGame).Op("LoadGame", &MenuManager::LoadGame);
 }
 
 // Only a stored gold amount counts as a game to continue.
 void MenuManager::OnFirstFrame() {
-    if (Prefs::Of(scene()).HasKey(prefkey::score)) return;
+    if (!Prefs::Of(scene()).HasKey(prefkey::score) && loadButton) loadButton->interactable = false;
 }
 
 void MenuManager::NewGame() {

@@ -4,11 +4,18 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+namespace islet {
+class Button;
+}
+
 namespace game {
 
 class MenuManager : public islet::Component {
     ISLET_COMPONENT(MenuManager)
 public:
+    // The continue button; made non-interactive when no game is stored.
+    islet::Ref<islet::Button> loadButton;
+
     // Deletes every stored key, then loads the game scene.
     void NewGame();
     // Loads the game scene as stored.

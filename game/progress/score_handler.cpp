@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "engine/ui/text_label.h"
 #include "game/progress/pref_keys.h"
 #include "game/progress/single_instance.h"
 
@@ -15,7 +16,9 @@ using islet::Prefs;
 islet::Ref<ScoreHandler> ScoreHandler::Instance;
 
 ISLET_REGISTER(ScoreHandler) {
-    type.Field("ownedGold", &ScoreHandler::ownedGold)
+    type.Field("slimeScore", &ScoreHandler::slimeScore)
+        .Field("goldScore", &ScoreHandler::goldScore)
+        .Field("ownedGold", &ScoreHandler::ownedGold)
         .Field("slimesInJar", &ScoreHandler::slimesInJar)
         .Field("slimeCapacity", &ScoreHandler::slimeCapacity)
         .Op("AddGold", &ScoreHandler::AddGold)
@@ -59,9 +62,13 @@ void ScoreHandler::UpdateSlimeCapacity(int capacity) {
     WriteJarCounter();
 }
 
-void ScoreHandler::WriteGoldCounter() {}
+void ScoreHandler::WriteGoldCounter() {
+    if (goldScore) goldScore->text = std::to_string(ownedGold);
+}
 
-void ScoreHandler::WriteJarCounter() {}
+void ScoreHandler::WriteJarCounter() {
+    if (slimeScore) slimeScore->text = fmt::format("{}/{}", slimesInJar, slimeCapacity);
+}
 
 void ScoreHandler::StoreGold() { Prefs::Of(scene()).SetInt(prefkey::score, ownedGold); }
 

@@ -5,6 +5,10 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+namespace islet {
+class TextLabel;
+}
+
 namespace game {
 
 class ScoreHandler : public islet::Component {
@@ -13,6 +17,9 @@ public:
     // The registered ledger; absent until one wakes.
     static islet::Ref<ScoreHandler> Instance;
 
+    // The jar counter ("3/6") and the gold counter ("125", "-5").
+    islet::Ref<islet::TextLabel> slimeScore;
+    islet::Ref<islet::TextLabel> goldScore;
     int ownedGold = 0;
     int slimesInJar = 0;
     int slimeCapacity = 0;
