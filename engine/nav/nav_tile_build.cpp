@@ -1,0 +1,155 @@
+#include "engine/nav/nav_tile_build.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <cmath>
+#include <memory>
+
+namespace islet {
+
+namespace {
+
+struct FreeRecast {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+template <class T>
+using RecastPtr = std::unique_ptr<T, FreeRecast>;
+
+constexpr unsigned short kWalkableFlag = 1;
+
+bool Fail(std::string* error, const char* stage, const NavTileJob& job) {
+    *error = std::string("walkable mesh: ") + stage + " failed for tile (" + std::to_string(job.tileX) + ", " +
+             std::to_string(job.tileZ) + ")";
+    return false;
+}
+
+}  // namespace
+
+int NavTileBorderCells(float agentRadius, float cellSize) {
+    return static_cast<int>(std::ceil(agentRadius / cellSize)) + 3;
+}
+
+bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* out, std::string* error) {
+    *out = {};
+    rcConfig cfg{};
+    cfg.cs = job.cellSize;
+    cfg.ch = job.cellHeight;
+    cfg.walkableSlopeAngle = job.agentSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(job.agentHeight / cfg.ch)));
+    cfg.walkableClimb = std::max(0, static_cast<int>(std::floor(job.agentClimb / cfg.ch)));
+    cfg.walkableRadius = std::max(0, static_cast<int>(std::ceil(job.agentRadius / cfg.cs)));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = job.tileCells;
+    cfg.borderSize = NavTileBorderCells(job.agentRadius, cfg.cs);
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.tileSize + cfg.borderSize * 2;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    cfg.bmin[0] = job.tileMin.x - cfg.borderSize * cfg.cs;
+    cfg.bmin[1] = job.tileMin.y;
+    cfg.bmin[2] = job.tileMin.z - cfg.borderSize * cfg.cs;
+    cfg.bmax[0] = job.tileMax.x + cfg.borderSize * cfg.cs;
+    cfg.bmax[1] = job.tileMax.y;
+    cfg.bmax[2] = job.tileMax.z + cfg.borderSize * cfg.cs;
+
+    // Triangles of every shape that reaches the tile; walkable shapes mark their flat faces as floor.
+    const float minUp = std::cos(job.agentSlope * 3.14159265f / 180.0f);
+    scratch.corners.clear();
+    scratch.areas.clear();
+    const auto& corners = job.geometry->corners();
+    for (std::size_t s = 0; s < job.shapeCount; ++s) {
+        const NavGeometry::Shape& shape = job.geometry->shapes()[job.shapes[s]];
+        for (std::uint32_t t = shape.firstTriangle; t < shape.firstTriangle + shape.triangleCount; ++t) {
+            const Vec3& a = corners[t * 3];
+            const Vec3& b = corners[t * 3 + 1];
+            const Vec3& c = corners[t * 3 + 2];
+            for (const Vec3* p : {&a, &b, &c}) scratch.corners.insert(scratch.corners.end(), {p->x, p->y, p->z});
+            unsigned char area = RC_NULL_AREA;
+            if (shape.surface == NavSurface::Walkable) {
+                const Vec3 n = glm::cross(b - a, c - a);
+                const float len = glm::length(n);
+                if (len > 0 && n.y / len > minUp) area = RC_WALKABLE_AREA;
+            }
+            scratch.areas.push_back(area);
+        }
+    }
+    const int triangleCount = static_cast<int>(scratch.areas.size());
+    if (triangleCount == 0) return true;
+
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "heightfield", job);
+    if (!rcRasterizeTriangles(&ctx, scratch.corners.data(), scratch.areas.data(), triangleCount, *solid,
+                              cfg.walkableClimb))
+        return Fail(error, "rasterising", job);
+
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact))
+        return Fail(error, "compacting", job);
+    solid.reset();
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return Fail(error, "eroding", job);
+    // Monotone partitioning is the fastest of Recast's three and needs no distance field; an
+    // island of flat floors and box obstacles does not need the rounder regions of the others.
+    if (!rcBuildRegionsMonotone(&ctx, *compact, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        return Fail(error, "partitioning", job);
+
+    RecastPtr<rcContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+        return Fail(error, "contours", job);
+    if (contours->nconts == 0) return true;
+
+    RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) return Fail(error, "polygons", job);
+    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail ||
+        !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return Fail(error, "detail mesh", job);
+    if (polys->npolys == 0) return true;
+    if (polys->nverts >= 0xffff) return Fail(error, "packing (too many vertices)", job);
+
+    for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = job.agentHeight;
+    params.walkableRadius = job.agentRadius;
+    params.walkableClimb = job.agentClimb;
+    params.tileX = job.tileX;
+    params.tileY = job.tileZ;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    if (!dtCreateNavMeshData(&params, &out->data, &out->size)) return Fail(error, "packing", job);
+    return true;
+}
+
+}  // namespace islet
