@@ -24,3 +24,11 @@ endif()
 if(ISLET_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# The window of `islet play`.
+find_package(SDL2 REQUIRED CONFIG)
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED)
+find_package(GLEW REQUIRED)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

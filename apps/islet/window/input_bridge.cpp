@@ -1,0 +1,128 @@
+#include "apps/islet/window/input_bridge.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace islet::window {
+
+std::string KeyName(int sdlKeycode) {
+    switch (sdlKeycode) {
+        case SDLK_LEFT: return "Left";
+        case SDLK_RIGHT: return "Right";
+        case SDLK_UP: return "Up";
+        case SDLK_DOWN: return "Down";
+        case SDLK_SPACE: return "Space";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_RETURN: return "Return";
+        case SDLK_TAB: return "Tab";
+        case SDLK_BACKSPACE: return "Backspace";
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return "Shift";
+        case SDLK_LCTRL: case SDLK_RCTRL: return "Control";
+        default: break;
+    }
+    if (sdlKeycode >= SDLK_a && sdlKeycode <= SDLK_z) return std::string(1, static_cast<char>('A' + (sdlKeycode - SDLK_a)));
+    if (sdlKeycode >= SDLK_0 && sdlKeycode <= SDLK_9) return std::string(1, static_cast<char>('0' + (sdlKeycode - SDLK_0)));
+    if (sdlKeycode >= SDLK_F1 && sdlKeycode <= SDLK_F12) return "F" + std::to_string(1 + (sdlKeycode - SDLK_F1));
+    return {};
+}
+
+Vec2 ToEnginePixels(float windowX, float windowY, float scaleX, float scaleY, int drawableHeight) {
+    return {windowX * scaleX, static_cast<float>(drawableHeight) - 1 - windowY * scaleY};
+}
+
+void InputBridge::SetSurface(int width, int height, float scaleX, float scaleY) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+}
+
+void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& input, WindowRequests& requests) {
+    switch (event.type) {
+        case SDL_QUIT: requests.quit = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+                requests.resized = true;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (event.key.repeat) break;
+            std::string name = KeyName(event.key.keysym.sym);
+            if (name.empty()) break;
+            if (event.type == SDL_KEYDOWN) {
+                input.PressKey(name);
+                if (name == "Escape") requests.togglePause = true;
+                if (name == "F1") requests.toggleDebug = true;
+            } else {
+                input.ReleaseKey(name);
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            pointer_ = ToEnginePixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), scaleX_,
+                                      scaleY_, height_);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
+                                      scaleY_, height_);
+            if (uiCapturesPointer) break;
+            pressed_ = true;
+            pressedSinceFlush_ = true;
+            releaseNextFrame_ = false;
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
+                                      scaleY_, height_);
+            // A click shorter than a frame still shows the game one pressed frame.
+            if (pressedSinceFlush_) {
+                releaseNextFrame_ = true;
+            } else {
+                pressed_ = false;
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int id = static_cast<int>(event.tfinger.fingerId);
+            Vec2 at{event.tfinger.x * static_cast<float>(width_), (1 - event.tfinger.y) * static_cast<float>(height_)};
+            auto it = std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+            if (event.type == SDL_FINGERDOWN) {
+                if (uiCapturesPointer) break;
+                if (it == touches_.end()) touches_.push_back(Touch{id, at, Touch::Phase::Began});
+            } else if (it != touches_.end()) {
+                it->position = at;
+                if (event.type == SDL_FINGERUP) {
+                    it->phase = Touch::Phase::Ended;
+                } else if (it->phase != Touch::Phase::Began) {
+                    it->phase = Touch::Phase::Moved;
+                }
+            }
+            touchesChanged_ = true;
+            break;
+        }
+        default: break;
+    }
+}
+
+void InputBridge::Flush(Input& input) {
+    input.SetScreenSize(width_, height_);
+    input.SetPointer(pointer_, pressed_);
+    pressedSinceFlush_ = false;
+    if (releaseNextFrame_) {
+        pressed_ = false;
+        releaseNextFrame_ = false;
+    }
+    // Sent while any touch lives, and once more after the last one ended so the game sees none.
+    if (touchesChanged_ || !touches_.empty() || sentTouches_) {
+        input.SetTouches(touches_);
+        sentTouches_ = !touches_.empty();
+        touchesChanged_ = false;
+        std::erase_if(touches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+        for (Touch& t : touches_) t.phase = Touch::Phase::Stationary;
+    }
+}
+
+}  // namespace islet::window

@@ -1,0 +1,56 @@
+#pragma once
+// Turns the window's events into the engine's input state: keys by name, the
+// pointer in pixels from the bottom left, touches, the screen size. The
+// window's own keys (Escape for the pause overlay, F1 for the debug overlay)
+// reach the game too.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+
+union SDL_Event;
+
+namespace islet::window {
+
+// The engine's name of an SDL key code ("Left", "A", "Space", "F1"); empty for keys the game has no name for.
+std::string KeyName(int sdlKeycode);
+
+// Window coordinates (origin top left) to engine pixels (origin bottom left).
+Vec2 ToEnginePixels(float windowX, float windowY, float scaleX, float scaleY, int drawableHeight);
+
+struct WindowRequests {
+    bool quit = false;
+    bool togglePause = false;
+    bool toggleDebug = false;
+    bool resized = false;
+};
+
+class InputBridge {
+public:
+    // Size of the drawable in pixels and its ratio to window coordinates.
+    void SetSurface(int width, int height, float scaleX, float scaleY);
+
+    // Takes one event: keys go to input at once; uiCapturesPointer: a window overlay is under the
+    // pointer, so presses do not reach the game.
+    void Handle(const SDL_Event& event, bool uiCapturesPointer, Input& input, WindowRequests& requests);
+    // Hands this frame's pointer, touches and screen size to the engine, before its frame.
+    void Flush(Input& input);
+
+    Vec2 pointer() const { return pointer_; }
+    bool pointerPressed() const { return pressed_; }
+
+private:
+    int width_ = 1, height_ = 1;
+    float scaleX_ = 1, scaleY_ = 1;
+    Vec2 pointer_{0, 0};
+    bool pressed_ = false;
+    bool pressedSinceFlush_ = false;
+    bool releaseNextFrame_ = false;
+    std::vector<Touch> touches_;
+    bool touchesChanged_ = false;
+    bool sentTouches_ = false;
+};
+
+}  // namespace islet::window

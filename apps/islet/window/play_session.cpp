@@ -1,0 +1,227 @@
+#include "apps/islet/window/play_session.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "apps/islet/window/frame_clock.h"
+#include "apps/islet/window/gl_window.h"
+#include "apps/islet/window/hud_painter.h"
+#include "apps/islet/window/input_bridge.h"
+#include "apps/islet/window/overlays.h"
+#include "apps/islet/window/scene_painter.h"
+#include "apps/islet/window/scene_renderer.h"
+#include "apps/islet/window/screenshot.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+
+namespace islet::window {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+double MillisecondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+}
+
+void PushMouse(Uint32 type, const ScriptedClick& click, SDL_Window* window) {
+    SDL_Event event{};
+    Uint32 id = SDL_GetWindowID(window);
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.type = type;
+        event.motion.windowID = id;
+        event.motion.x = static_cast<Sint32>(click.x);
+        event.motion.y = static_cast<Sint32>(click.y);
+    } else {
+        event.button.type = type;
+        event.button.windowID = id;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(click.x);
+        event.button.y = static_cast<Sint32>(click.y);
+    }
+    SDL_PushEvent(&event);
+}
+
+// Everything one window run holds, so the draw callback reaches it.
+class Session {
+public:
+    Session(Scene& scene, const PlaySettings& settings)
+        : scene_(scene), settings_(settings), clock_(settings.frames > 0 ? settings.fixedStep : 0),
+          drawTimes_(static_cast<std::size_t>(settings.frames)), drawCpuTimes_(static_cast<std::size_t>(settings.frames)),
+          frameTimes_(static_cast<std::size_t>(settings.frames)) {}
+
+    int Run();
+
+private:
+    void PushScriptedEvents(int frame);
+    void DrawWorld();
+    void DrawOverlays();
+    void Resize();
+    void PrintFigures() const;
+
+    Scene& scene_;
+    const PlaySettings& settings_;
+    GlWindow window_;
+    SceneRenderer renderer_;
+    ScenePainter painter_;
+    HudPainter hud_;
+    InputBridge bridge_;
+    FrameClock clock_;
+    DrawList list_;
+    CameraView camera_;
+    bool paused_ = false;
+    bool debug_ = false;
+    bool quit_ = false;
+    bool drewThisFrame_ = false;
+    WallClock::time_point drawStart_{};
+    double drawCpuStart_ = 0;
+    DebugFigures figures_;
+    FrameTimes drawTimes_, drawCpuTimes_, frameTimes_;
+    std::uint64_t allocationsAtHalf_ = 0, allocationsAtEnd_ = 0;
+};
+
+void Session::Resize() {
+    window_.RefreshSize();
+    bridge_.SetSurface(window_.width(), window_.height(), window_.pixelScaleX(), window_.pixelScaleY());
+}
+
+void Session::PushScriptedEvents(int frame) {
+    for (const ScriptedClick& click : settings_.clicks) {
+        if (click.frame == frame) {
+            PushMouse(SDL_MOUSEMOTION, click, window_.handle());
+            PushMouse(SDL_MOUSEBUTTONDOWN, click, window_.handle());
+        } else if (click.frame + 2 == frame) {
+            PushMouse(SDL_MOUSEBUTTONUP, click, window_.handle());
+        }
+    }
+}
+
+// Step 9 of the engine's frame (or, while paused, in its place).
+void Session::DrawWorld() {
+    drawStart_ = WallClock::now();
+    drawCpuStart_ = ThreadCpuSeconds();
+    drewThisFrame_ = true;
+    camera_ = painter_.Camera(scene_, window_.width(), window_.height());
+    painter_.Paint(scene_, camera_, list_);
+    figures_.meshCount = list_.MeshCount();
+    renderer_.Draw(list_, camera_);
+    hud_.Paint(scene_, camera_, window_.labelFont());
+}
+
+void Session::DrawOverlays() {
+    if (debug_) {
+        figures_.physicsSteps = scene_.time.physicsStepsThisFrame;
+        figures_.objectCount = scene_.objectCount();
+        figures_.width = window_.width();
+        figures_.height = window_.height();
+        figures_.buildIndex = scene_.buildIndex();
+        figures_.sceneName = scene_.sceneName().c_str();
+        DrawDebugOverlay(figures_);
+    }
+    if (paused_) {
+        PauseChoice choice = DrawPauseOverlay(window_.width(), window_.height());
+        if (choice == PauseChoice::Resume) paused_ = false;
+        if (choice == PauseChoice::Quit) quit_ = true;
+    }
+}
+
+int Session::Run() {
+    std::string error;
+    bool vsync = settings_.frames == 0;
+    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, error) || !renderer_.Init(error)) {
+        std::fprintf(stderr, "islet play: %s\n", error.c_str());
+        return 1;
+    }
+    Resize();
+    scene_.SetDrawCallback([this] { DrawWorld(); });
+    Input& input = Input::Of(scene_);
+
+    int frame = 0;
+    while (!quit_) {
+        ++frame;
+        WallClock::time_point frameStart = WallClock::now();
+        PushScriptedEvents(frame);
+        WindowRequests requests;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            ImGui_ImplSDL2_ProcessEvent(&event);
+            bridge_.Handle(event, ImGui::GetIO().WantCaptureMouse, input, requests);
+        }
+        if (requests.quit) break;
+        if (requests.resized) Resize();
+        if (requests.togglePause) paused_ = !paused_;
+        if (requests.toggleDebug) debug_ = !debug_;
+
+        float dt = clock_.Tick();
+        bridge_.Flush(input);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        drewThisFrame_ = false;
+        if (!paused_) scene_.RunFrame(dt);
+        if (!drewThisFrame_) DrawWorld();
+        DrawOverlays();
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        double drawMs = MillisecondsSince(drawStart_);
+        double drawCpuMs = (ThreadCpuSeconds() - drawCpuStart_) * 1000.0;
+        figures_.drawMilliseconds = static_cast<float>(drawCpuMs);
+
+        bool last = settings_.frames > 0 && frame >= settings_.frames;
+        if (last && !settings_.screenshot.empty()) {
+            if (!WriteScreenshot(settings_.screenshot, window_.width(), window_.height(), error)) {
+                std::fprintf(stderr, "islet play: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        window_.Swap();
+        figures_.frameMilliseconds = static_cast<float>(MillisecondsSince(frameStart));
+        if (settings_.frames > 0) {
+            drawTimes_.Add(drawMs);
+            drawCpuTimes_.Add(drawCpuMs);
+            frameTimes_.Add(figures_.frameMilliseconds);
+            if (settings_.allocationCount && frame == settings_.frames / 2) allocationsAtHalf_ = settings_.allocationCount();
+            if (settings_.allocationCount && last) allocationsAtEnd_ = settings_.allocationCount();
+        }
+        if (last) break;
+    }
+    scene_.SetDrawCallback({});
+    if (settings_.frames > 0) PrintFigures();
+    return 0;
+}
+
+void Session::PrintFigures() const {
+    auto line = [](const char* what, const FrameTimes& t) {
+        std::printf("%s ms: mean %.3f, p50 %.3f, p90 %.3f, p99 %.3f, max %.3f\n", what, t.Mean(), t.Percentile(0.5),
+                    t.Percentile(0.9), t.Percentile(0.99), t.Max());
+    };
+    std::printf("%zu frames at %d x %d on %s\n", frameTimes_.count(), window_.width(), window_.height(),
+                window_.RendererName().c_str());
+    line("drawing and interface, CPU", drawCpuTimes_);
+    line("drawing and interface, wall", drawTimes_);
+    line("whole frame, wall", frameTimes_);
+    if (settings_.allocationCount) {
+        int steady = settings_.frames - settings_.frames / 2;
+        std::printf("allocations in the last %d frames: %llu\n", steady,
+                    static_cast<unsigned long long>(allocationsAtEnd_ - allocationsAtHalf_));
+    }
+    std::printf("scene %d %s, frame %lld\n", scene_.buildIndex(), scene_.sceneName().c_str(),
+                static_cast<long long>(scene_.time.frameCount));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunWindow(Scene& scene, const PlaySettings& settings) {
+    Session session(scene, settings);
+    return session.Run();
+}
+
+}  // namespace islet::window

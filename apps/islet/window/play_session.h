@@ -1,0 +1,40 @@
+#pragma once
+// The window's loop: events into the engine's input, one engine frame, then
+// the scene, the heads-up display and the overlays drawn, and the swap.
+// With a frame count it runs that many frames at a fixed step, can write a
+// screenshot of the last one, and prints the frame-time distribution.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace islet {
+class Scene;
+}
+
+namespace islet::window {
+
+// A left click the run makes at a frame, through the same event path a mouse uses.
+struct ScriptedClick {
+    int frame = 0;     // 1-based frame at which the button goes down; it goes up two frames later
+    float x = 0, y = 0;  // window pixels from the top left
+};
+
+struct PlaySettings {
+    std::string title = "islet";
+    int width = 540;
+    int height = 960;
+    // 0: run until the window closes; otherwise this many frames at fixedStep seconds each.
+    int frames = 0;
+    float fixedStep = 1.0f / 60.0f;
+    std::string screenshot;  // written after the last frame when set
+    std::vector<ScriptedClick> clicks;
+    // Counts heap allocations, when the program provides a counter.
+    std::function<std::uint64_t()> allocationCount;
+};
+
+// Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).
+int RunWindow(Scene& scene, const PlaySettings& settings);
+
+}  // namespace islet::window

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "apps/islet/window/camera_view.h"
+#include "apps/islet/window/frame_clock.h"
+#include "apps/islet/window/primitive_meshes.h"
+
+namespace islet::window {
+namespace {
+
+TEST(FrameClock, ClampsMeasuredTimeToATenthOfASecond) {
+    struct Case {
+        double seconds;
+        float expected;
+    } cases[] = {{0.016, 0.016f}, {0.1, 0.1f}, {0.25, 0.1f}, {30.0, 0.1f}, {0.0, 0.0f}, {-1.0, 0.0f},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_FLOAT_EQ(FrameClock::Clamp(c.seconds), c.expected);
+    }
+    FrameClock fixed(0.02f);
+    EXPECT_FLOAT_EQ(fixed.Tick(), 0.02f);
+    EXPECT_FLOAT_EQ(fixed.Tick(), 0.02f);
+}
+
+TEST(FrameTimes, PercentilesByNearestRank) {
+    FrameTimes times;
+    EXPECT_EQ(times.Percentile(0.5), 0);
+    for (int i = 100; i >= 1; --i) times.Add(i);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.5), 50);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.9), 90);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.99), 99);
+    EXPECT_DOUBLE_EQ(times.Percentile(0), 1);
+    EXPECT_DOUBLE_EQ(times.Max(), 100);
+    EXPECT_DOUBLE_EQ(times.Mean(), 50.5);
+}
+
+// A camera at the origin looking along +Z: +X is to the right of the screen, +Y up.
+TEST(CameraView, FollowsTheEngineAxesAndKeepsPixelsSquare) {
+    struct Case {
+        int width, height;
+    } sizes[] = {{540, 960}, {1280, 720}, {300, 300}};
+    for (const Case& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        CameraView c = CameraView::Make({0, 0, 0}, Quat(1, 0, 0, 0), 60, 0.3f, 100, size.width, size.height);
+        Vec3 centre = c.WorldToScreen({0, 0, 10});
+        EXPECT_NEAR(centre.x, size.width / 2.0f, 1e-3);
+        EXPECT_NEAR(centre.y, size.height / 2.0f, 1e-3);
+        EXPECT_GT(centre.z, 0);
+        EXPECT_LT(centre.z, 1);
+        Vec3 right = c.WorldToScreen({1, 0, 10});
+        Vec3 up = c.WorldToScreen({0, 1, 10});
+        EXPECT_GT(right.x, centre.x);
+        EXPECT_GT(up.y, centre.y);
+        // The same world distance spans the same pixels across and up, whatever the window's shape.
+        EXPECT_NEAR(right.x - centre.x, up.y - centre.y, 1e-2);
+        // 60 degrees of view from bottom to top: a point at 30 degrees up sits on the top edge.
+        Vec3 top = c.WorldToScreen({0, 10 * std::tan(glm::radians(30.0f)), 10});
+        EXPECT_NEAR(top.y, static_cast<float>(size.height), 0.05);
+        // Behind the camera is off the view.
+        EXPECT_LT(c.WorldToScreen({0, 0, -5}).z, 0);
+        Vec3 ray = c.ScreenDirection({right.x, right.y});
+        EXPECT_NEAR(glm::dot(ray, glm::normalize(Vec3(1, 0, 10))), 1, 1e-4);
+    }
+}
+
+TEST(CameraView, TurnsWithTheCameraRotation) {
+    // Turned 90 degrees about Y, the camera looks along +X; world +Z is on its left.
+    CameraView c = CameraView::Make({0, 0, 0}, EulerToQuat({0, 90, 0}), 60, 0.3f, 100, 400, 400);
+    Vec3 ahead = c.WorldToScreen({10, 0, 0});
+    EXPECT_NEAR(ahead.x, 200, 1e-2);
+    EXPECT_LT(c.WorldToScreen({10, 0, 2}).x, 200);
+}
+
+TEST(PrimitiveMeshes, HaveTheirSizesAndOutwardFaceNormals) {
+    struct Case {
+        Primitive kind;
+        const char* name;
+        Vec3 size;
+    } cases[] = {
+        {Primitive::Box, "box", {1, 1, 1}},           {Primitive::Sphere, "sphere", {1, 1, 1}},
+        {Primitive::Capsule, "capsule", {1, 2, 1}},   {Primitive::Cylinder, "cylinder", {1, 2, 1}},
+        {Primitive::Plane, "plane", {10, 0, 10}},     {Primitive::Quad, "quad", {1, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<MeshVertex> mesh = BuildPrimitive(c.kind);
+        ASSERT_FALSE(mesh.empty());
+        ASSERT_EQ(mesh.size() % 3, 0u);
+        Vec3 low(1e9f), high(-1e9f);
+        for (std::size_t i = 0; i < mesh.size(); i += 3) {
+            Vec3 centroid = (mesh[i].position + mesh[i + 1].position + mesh[i + 2].position) / 3.0f;
+            const Vec3& n = mesh[i].normal;
+            EXPECT_NEAR(glm::length(n), 1, 1e-4);
+            EXPECT_EQ(mesh[i + 1].normal, n);
+            EXPECT_EQ(mesh[i + 2].normal, n);
+            if (c.kind != Primitive::Plane && c.kind != Primitive::Quad) {
+                EXPECT_GT(glm::dot(n, centroid), 0);
+            }
+            for (int v = 0; v < 3; ++v) {
+                low = glm::min(low, mesh[i + v].position);
+                high = glm::max(high, mesh[i + v].position);
+            }
+        }
+        for (int axis = 0; axis < 3; ++axis) {
+            // Round shapes reach their full width only at vertices on the axes.
+            EXPECT_NEAR(high[axis] - low[axis], c.size[axis], c.size[axis] * 0.03f + 1e-5f) << "axis " << axis;
+            EXPECT_NEAR(high[axis] + low[axis], 0, 1e-4) << "axis " << axis;
+        }
+    }
+    EXPECT_EQ(BuildPrimitive(Primitive::Plane)[0].normal, Vec3(0, 1, 0));
+    EXPECT_EQ(BuildPrimitive(Primitive::Quad)[0].normal, Vec3(0, 0, -1));
+}
+
+}  // namespace
+}  // namespace islet::window
