@@ -88,6 +88,26 @@ void Scene::Attach(SceneObject& root, Transform* parent) {
     RefreshActivation(root);
 }
 
+void Scene::AttachAll(const std::vector<SceneObject*>& roots) {
+    std::vector<SceneObject*> subtree;
+    for (SceneObject* root : roots) {
+        ISLET_ASSERT(!root->live_ && !root->transform_.parent_, "attach the roots of detached trees");
+        std::size_t first = subtree.size();
+        CollectSubtree(*root, subtree);
+        for (std::size_t i = first; i < subtree.size(); ++i) subtree[i]->live_ = true;
+        roots_.push_back(root);
+    }
+    std::erase_if(detached_, [](SceneObject* o) { return o->live_; });
+    // The objects that come on: active themselves under active parents, in tree order.
+    std::vector<SceneObject*> changed;
+    for (SceneObject* o : subtree) {
+        SceneObject* p = o->parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->activeInHierarchy_);
+        if (o->activeInHierarchy_) changed.push_back(o);
+    }
+    ActivateObjects(changed);
+}
+
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
     Transform& t = object.transform_;
     ISLET_ASSERT(!newParent || newParent->live_ == object.live_,
@@ -154,20 +174,7 @@ void Scene::RefreshActivation(SceneObject& object) {
     }
 
     if (now) {
-        for (SceneObject* o : changed) {
-            o->woken_ = true;
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                if (o->removed_ || !o->activeInHierarchy_) break;
-                Wake(*o->components_[i]);
-            }
-        }
-        for (SceneObject* o : changed) {
-            for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                if (o->removed_ || !o->activeInHierarchy_) break;
-                Component& c = *o->components_[i];
-                if (c.enabled_ && !c.on_ && !c.removed_) Enable(c);
-            }
-        }
+        ActivateObjects(changed);
     } else {
         for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
             SceneObject* o = *it;
@@ -176,6 +183,23 @@ void Scene::RefreshActivation(SceneObject& object) {
                 if (c.on_) Disable(c);
             }
             for (auto& c : o->components_) StopTimedWork(*c);
+        }
+    }
+}
+
+void Scene::ActivateObjects(const std::vector<SceneObject*>& changed) {
+    for (SceneObject* o : changed) {
+        o->woken_ = true;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->removed_ || !o->activeInHierarchy_) break;
+            Wake(*o->components_[i]);
+        }
+    }
+    for (SceneObject* o : changed) {
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->removed_ || !o->activeInHierarchy_) break;
+            Component& c = *o->components_[i];
+            if (c.enabled_ && !c.on_ && !c.removed_) Enable(c);
         }
     }
 }

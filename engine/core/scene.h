@@ -53,6 +53,8 @@ public:
     SceneObject* CreateDetached(std::string name);
     // Makes a detached tree part of the running scene under parent; if it is active it wakes and is enabled now.
     void Attach(SceneObject& root, Transform* parent);
+    // Attaches detached trees at the top level together: every one wakes before any is enabled (scene loads).
+    void AttachAll(const std::vector<SceneObject*>& roots);
     const std::vector<SceneObject*>& roots() const { return roots_; }
     const std::vector<SceneObject*>& detachedRoots() const { return detached_; }
     std::size_t objectCount() const { return owned_.size(); }
@@ -131,6 +133,8 @@ public:
     void Reparent(SceneObject& object, SceneObject* newParent);
     int RootIndex(const SceneObject& object) const;
     void RefreshActivation(SceneObject& object);
+    // Wakes every component of these newly active objects, then enables them (parents first).
+    void ActivateObjects(const std::vector<SceneObject*>& changed);
     void ComponentAdded(Component& component);
     void ComponentEnabledChanged(Component& component);
 

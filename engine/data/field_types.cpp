@@ -1,9 +1,21 @@
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/data/registry.h"
 
 namespace islet {
+
+double JsonFloat(float value) {
+    if (!std::isfinite(value)) return static_cast<double>(value);
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, value);
+    if (ec != std::errc()) return static_cast<double>(value);
+    *end = '\0';
+    return std::strtod(text, nullptr);
+}
+
 namespace {
 
 template <class V>
@@ -54,7 +66,7 @@ public:
         double number;
         if (ReadNumber(value, number, ctx)) *static_cast<float*>(field) = static_cast<float>(number);
     }
-    Json Write(const void* field, WriteContext&) const override { return *static_cast<const float*>(field); }
+    Json Write(const void* field, WriteContext&) const override { return JsonFloat(*static_cast<const float*>(field)); }
 };
 
 class DoubleType : public ValueFieldType<double> {
@@ -119,7 +131,7 @@ public:
     Json Write(const void* field, WriteContext&) const override {
         const V& v = *static_cast<const V*>(field);
         Json out = Json::array();
-        for (std::size_t i = 0; i < N; ++i) out.push_back(v[static_cast<int>(i)]);
+        for (std::size_t i = 0; i < N; ++i) out.push_back(JsonFloat(v[static_cast<int>(i)]));
         return out;
     }
 };
@@ -133,7 +145,13 @@ public:
     }
     Json Write(const void* field, WriteContext&) const override {
         Vec3 degrees = QuatToEuler(*static_cast<const Quat*>(field));
-        return Json::array({degrees.x, degrees.y, degrees.z});
+        Json out = Json::array();
+        for (int i = 0; i < 3; ++i) {
+            // Rounded to 0.001 degrees, 360 written as 0: what a file would say.
+            double d = std::round(static_cast<double>(degrees[i]) * 1000.0) / 1000.0;
+            out.push_back(d >= 360.0 || d == 0.0 ? 0.0 : d);
+        }
+        return out;
     }
 };
 
@@ -177,7 +195,7 @@ public:
     }
     Json Write(const void* field, WriteContext&) const override {
         const Color& c = *static_cast<const Color*>(field);
-        return Json::array({c.r, c.g, c.b, c.a});
+        return Json::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)});
     }
 };
 

@@ -11,6 +11,9 @@ namespace islet {
 
 // --- Scalars and math types (field_types.cpp) ------------------------------------
 
+// The double whose shortest decimal is the float's (0.1f is written 0.1, not 0.10000000149011612).
+double JsonFloat(float value);
+
 const FieldType& IntFieldType();
 const FieldType& FloatFieldType();
 const FieldType& DoubleFieldType();
