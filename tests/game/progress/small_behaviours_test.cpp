@@ -2,6 +2,7 @@
 
 #include "game/progress/look_at.h"
 #include "game/progress/pref_keys.h"
+#include "game/progress/references.h"
 #include "game/progress/timed_removal.h"
 #include "tests/support/scene_fixture.h"
 
@@ -20,9 +21,9 @@ TEST(PrefKeyTest, KeyedFamiliesJoinPrefixAndDecimalId) {
     for (const Case& c : cases) EXPECT_EQ(prefkey::Keyed(c.prefix, c.id), c.key);
 }
 
-class LookAtTest : public islet::testing::SceneFixture {};
+class SmallBehaviourTest : public islet::testing::SceneFixture {};
 
-TEST_F(LookAtTest, TurnsTowardTheTargetEveryFrame) {
+TEST_F(SmallBehaviourTest, LookAtTurnsTowardTheTargetEveryFrame) {
     islet::SceneObject* target = scene.CreateObject("Target");
     target->transform().SetPosition({10, 0, 0});
     LookAt* look = scene.CreateObject("Sign")->AddComponent<LookAt>();
@@ -38,7 +39,7 @@ TEST_F(LookAtTest, TurnsTowardTheTargetEveryFrame) {
     EXPECT_NEAR(look->transform().up().y, 1, 1e-5);
 }
 
-TEST_F(LookAtTest, TimedRemovalRemovesItsObjectWhenItsTimeIsUp) {
+TEST_F(SmallBehaviourTest, TimedRemovalRemovesItsObjectWhenItsTimeIsUp) {
     islet::SceneObject* coin = scene.CreateDetached("Coin");
     coin->AddComponent<TimedRemoval>()->seconds = 0.5f;
     scene.Attach(*coin, nullptr);  // wakes, as a clone does
@@ -47,6 +48,15 @@ TEST_F(LookAtTest, TimedRemovalRemovesItsObjectWhenItsTimeIsUp) {
     EXPECT_TRUE(ref);
     RunFor(0.15, 0.05f);
     EXPECT_FALSE(ref);
+}
+
+TEST_F(SmallBehaviourTest, TheColourTableThatWokeLastIsTheRegisteredOne) {
+    References* first = scene.CreateObject("First")->AddComponent<References>();
+    EXPECT_EQ(References::Instance.get(), first);
+    References* second = scene.CreateObject("Second")->AddComponent<References>();
+    EXPECT_EQ(References::Instance.get(), second);
+    EXPECT_TRUE(first->enabled());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 }  // namespace
