@@ -5,6 +5,9 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/present/light.h"
+#include "engine/present/water_surface.h"
+#include "engine/ui/text_label.h"
 #include "engine/prefs/prefs.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/pref_keys.h"
@@ -17,7 +20,10 @@ GameDelegate DayNightCycle::OnNightHappened;
 GameDelegate DayNightCycle::OnDayHappened;
 
 ISLET_REGISTER(DayNightCycle) {
-    type.Field("dayNightLengthInSeconds", &DayNightCycle::dayNightLengthInSeconds)
+    type.Field("playerLight", &DayNightCycle::playerLight)
+        .Field("water", &DayNightCycle::water)
+        .Field("lightObject", &DayNightCycle::lightObject)
+        .Field("dayNightLengthInSeconds", &DayNightCycle::dayNightLengthInSeconds)
         .Field("immediateSwitchSpeed", &DayNightCycle::immediateSwitchSpeed)
         .Field("dayWaterColor", &DayNightCycle::dayWaterColor)
         .Field("nightWaterColor", &DayNightCycle::nightWaterColor)
@@ -31,6 +37,7 @@ ISLET_REGISTER(DayNightCycle) {
         .Field("timePassed", &DayNightCycle::timePassed)
         .Field("isNight", &DayNightCycle::isNight)
         .Field("fadeTextObj", &DayNightCycle::fadeTextObj)
+        .Field("fadeText", &DayNightCycle::fadeText)
         .Op("SetDay", &DayNightCycle::SetDay)
         .Op("SetNight", &DayNightCycle::SetNight)
         .Op("ResetDayNightCycle", &DayNightCycle::ResetDayNightCycle)
@@ -140,15 +147,21 @@ Routine DayNightCycle::NightSwitch() {
     scene().log.Info("Enemies should spawn!");
 }
 
-void DayNightCycle::ApplyLook(const Color& water, float sunIntensity, float playerLightIntensity, float dialDegrees) {
-    (void)water;
-    (void)sunIntensity;
-    (void)playerLightIntensity;
+void DayNightCycle::ApplyLook(const Color& waterColor, float sunIntensity, float playerLightIntensity,
+                              float dialDegrees) {
+    if (WaterSurface* sea = water.get()) sea->color = waterColor;
+    if (Light* sun = lightObject.get()) sun->intensity = sunIntensity;
+    if (Light* carried = playerLight.get()) carried->intensity = playerLightIntensity;
     if (SceneObject* dial = dayNightUI.get()) dial->transform().SetRotation(EulerToQuat({0, 0, dialDegrees}));
 }
 
-void DayNightCycle::BlendAmbient(const Color& toward) { (void)toward; }
+void DayNightCycle::BlendAmbient(const Color& toward) {
+    Scene& owner = scene();
+    AmbientLight::SetSkyColor(owner, Color::Lerp(AmbientLight::SkyColor(owner), toward, owner.time.deltaTime));
+}
 
-void DayNightCycle::Announce(const char* text) { (void)text; }
+void DayNightCycle::Announce(const char* text) {
+    if (TextLabel* label = fadeText.get()) label->text = text;
+}
 
 }  // namespace game

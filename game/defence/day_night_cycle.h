@@ -11,6 +11,12 @@
 #include "engine/core/ref.h"
 #include "engine/routine/routine.h"
 
+namespace islet {
+class Light;
+class TextLabel;
+class WaterSurface;
+}  // namespace islet
+
 namespace game {
 
 class DayNightCycle : public islet::Component {
@@ -22,6 +28,9 @@ public:
     // Raised when a switch to day has finished its interpolation.
     static islet::GameDelegate OnDayHappened;
 
+    islet::Ref<islet::Light> playerLight;  // carried with the player; bright at night
+    islet::Ref<islet::WaterSurface> water;
+    islet::Ref<islet::Light> lightObject;  // the sun; bright by day
     float dayNightLengthInSeconds = 0;  // seconds from morning to dusk; positive
     float immediateSwitchSpeed = 0;     // seconds one switch interpolates for
     islet::Color dayWaterColor;
@@ -36,6 +45,7 @@ public:
     float timePassed = 0;               // night progress, 0 to 1
     bool isNight = false;
     islet::Ref<islet::SceneObject> fadeTextObj;       // carries the fade that brings the announcement in
+    islet::Ref<islet::TextLabel> fadeText;            // the announcement: "DAYTIME" or "NIGHTTIME"
 
     // Starts the day switch (a routine; its first step runs now).
     void SetDay();
@@ -53,7 +63,7 @@ private:
     islet::Routine DaySwitch();
     islet::Routine NightSwitch();
     // Writes the look of the world: water colour, sun and player light intensities, dial angle.
-    void ApplyLook(const islet::Color& water, float sunIntensity, float playerLightIntensity, float dialDegrees);
+    void ApplyLook(const islet::Color& waterColor, float sunIntensity, float playerLightIntensity, float dialDegrees);
     void BlendAmbient(const islet::Color& toward);
     void Announce(const char* text);
 

@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/renderer.h"
 #include "game/progress/pref_keys.h"
 #include "game/progress/score_handler.h"
 
@@ -22,6 +23,9 @@ ISLET_REGISTER(SlimePickUpHandler) {
     type.Field("vacuum", &SlimePickUpHandler::vacuum)
         .Field("slimeCapacity", &SlimePickUpHandler::slimeCapacity)
         .Field("slimes", &SlimePickUpHandler::slimes)
+        .Field("slimeRenderers", &SlimePickUpHandler::slimeRenderers)
+        .Field("slimeMaterials", &SlimePickUpHandler::slimeMaterials)
+        .Field("randomMaterials", &SlimePickUpHandler::randomMaterials)
         .Field("jar", &SlimePickUpHandler::jar)
         .Field("inUse", &SlimePickUpHandler::inUse)
         .Field("slimeCount", &SlimePickUpHandler::slimeCount)
@@ -51,20 +55,30 @@ void SlimePickUpHandler::AddSlime(Material* mat) {
 }
 
 void SlimePickUpHandler::SetSlimeInJar(Material* mat) {
-    (void)mat;
-    const int slot = slimeCount - 1;
-    if (slot >= 0 && slot < static_cast<int>(slimes.size()))
+    slimeMaterials.push_back(mat);
+    // A jar asked to hold more slimes than it has slots still counts them; only the slots show.
+    const std::size_t slot = static_cast<std::size_t>(slimeCount - 1);
+    if (slot < slimes.size())
         if (SceneObject* model = slimes[slot].get()) model->SetActive(true);
+    if (mat && slot < slimeRenderers.size())
+        if (Renderer* renderer = slimeRenderers[slot].get()) renderer->material = mat;
 }
 
 Material* SlimePickUpHandler::GetSlimeMaterial() {
     if (slimeCount <= 0) return nullptr;
-    const int slot = slimeCount - 1;
-    if (slot < static_cast<int>(slimes.size()))
+    const std::size_t slot = static_cast<std::size_t>(slimeCount - 1);
+    if (slot < slimes.size())
         if (SceneObject* model = slimes[slot].get()) model->SetActive(false);
+    // The count decides, so a caller emptying the jar always gets to the end even if scene data set a
+    // count without colours.
+    Material* taken = nullptr;
+    if (!slimeMaterials.empty()) {
+        taken = slimeMaterials.back().get();
+        slimeMaterials.pop_back();
+    }
     --slimeCount;
     Prefs::Of(scene()).SetInt(prefkey::slimeCount, slimeCount);
-    return nullptr;
+    return taken;
 }
 
 void SlimePickUpHandler::SetJar() {
@@ -74,6 +88,7 @@ void SlimePickUpHandler::SetJar() {
         ledger->UpdateSlimeCapacity(slimeCapacity);
         ledger->RemoveSlimes(slimeCount);
     }
+    slimeMaterials.clear();
     for (const Ref<SceneObject>& slot : slimes)
         if (SceneObject* model = slot.get()) model->SetActive(false);
     slimeCount = 0;
@@ -99,7 +114,11 @@ void SlimePickUpHandler::LoadJarValues() {
     for (int i = 0; i < stored; ++i) AddSlime(RandomMaterial());
 }
 
-Material* SlimePickUpHandler::RandomMaterial() { return nullptr; }
+Material* SlimePickUpHandler::RandomMaterial() {
+    if (randomMaterials.empty()) return nullptr;
+    const int index = scene().random.Range(0, static_cast<int>(randomMaterials.size()));
+    return randomMaterials[static_cast<std::size_t>(index)].get();
+}
 
 void SlimePickUpHandler::OnFirstFrame() {
     if (ScoreHandler* ledger = ScoreHandler::Instance.get()) ledger->UpdateSlimeCapacity(slimeCapacity);

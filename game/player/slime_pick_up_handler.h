@@ -9,9 +9,12 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 
+#include "engine/data/asset.h"
+
 namespace islet {
 class Material;
-}
+class Renderer;
+}  // namespace islet
 
 namespace game {
 
@@ -22,6 +25,9 @@ public:
     islet::Ref<islet::Transform> vacuum;  // the nozzle point caught slimes fly into
     int slimeCapacity = 0;
     std::vector<islet::Ref<islet::SceneObject>> slimes;  // slot models in fill order
+    std::vector<islet::Ref<islet::Renderer>> slimeRenderers;  // each slot's renderer, parallel to slimes
+    std::vector<islet::AssetRef<islet::Material>> slimeMaterials;  // carried colours, oldest first
+    std::vector<islet::AssetRef<islet::Material>> randomMaterials;  // colours for a refill from the store
     islet::Ref<islet::SceneObject> jar;   // the jar model; its local scale grows with upgrades
     bool inUse = false;                   // a catch is in progress (the vacuum's lock)
     int slimeCount = 0;
