@@ -9,6 +9,7 @@
 #include "engine/present/water_surface.h"
 #include "engine/ui/text_label.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/fade_text.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/pref_keys.h"
 
@@ -161,6 +162,8 @@ void DayNightCycle::BlendAmbient(const Color& toward) {
 }
 
 void DayNightCycle::Announce(const char* text) {
+    if (SceneObject* holder = fadeTextObj.get())
+        if (auto* fade = holder->GetComponent<game::fadeText>()) fade->FadeTextIn();
     if (TextLabel* label = fadeText.get()) label->text = text;
 }
 

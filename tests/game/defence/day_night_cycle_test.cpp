@@ -5,7 +5,11 @@
 
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/light.h"
+#include "engine/present/water_surface.h"
+#include "engine/ui/text_label.h"
 #include "game/defence/day_night_cycle.h"
+#include "game/progress/fade_text.h"
 #include "game/progress/game_manager.h"
 #include "tests/support/scene_fixture.h"
 
@@ -21,6 +25,10 @@ class DayNightCycleTest : public islet::testing::SceneFixture {
 protected:
     DayNightCycle* clock = nullptr;
     SceneObject* dial = nullptr;
+    Light* sun = nullptr;
+    Light* carried = nullptr;
+    WaterSurface* sea = nullptr;
+    TextLabel* label = nullptr;
     int nights = 0;
     int days = 0;
 
@@ -40,6 +48,17 @@ protected:
         SceneObject* host = scene.CreateObject("Clock");
         clock = host->AddComponent<DayNightCycle>();
         clock->dayNightUI = dial;
+        sun = scene.CreateObject("Sun")->AddComponent<Light>();
+        carried = scene.CreateObject("PlayerLight")->AddComponent<Light>();
+        sea = scene.CreateObject("Sea")->AddComponent<WaterSurface>();
+        SceneObject* announcement = scene.CreateObject("Announcement");
+        label = announcement->AddComponent<TextLabel>();
+        announcement->AddComponent<fadeText>();
+        clock->lightObject = sun;
+        clock->playerLight = carried;
+        clock->water = sea;
+        clock->fadeTextObj = announcement;
+        clock->fadeText = label;
         clock->dayNightLengthInSeconds = 10;
         clock->immediateSwitchSpeed = 1;
         clock->dayWaterColor = Color(0, 0.5f, 1);
@@ -83,10 +102,12 @@ TEST_F(DayNightCycleTest, SwitchLengthFollowsImmediateSwitchSpeed) {
         int framesAfterKey;      // frames after the key's frame until the switch ends
         float nightDial;         // 180 * min(s, 1) at the end of the night switch
         float dayDial;           // -180 + 180 * min(s, 1) at the end of the day switch
+        float nightSun, nightCarried, daySun, dayCarried;
     } cases[] = {
-        {"below 0: setup only, ends on its first step", -1, 0, 30, 30},
-        {"below 1: stops short of the end values", 0.5f, 3, 135, -45},
-        {"1 or more: reaches the end values and holds them", 2, 9, 180, 0},
+        {"below 0: setup only, ends on its first step; the lights keep their intensities", -1, 0, 30, 30, 0.7f,
+         0.3f, 0.7f, 0.3f},
+        {"below 1: stops short of the end values (s reaches 0.75)", 0.5f, 3, 135, -45, 0.4f, 6.05f, 0.775f, 2.075f},
+        {"1 or more: reaches the end values and holds them", 2, 9, 180, 0, 0.2f, 8, 1, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,21 +115,31 @@ TEST_F(DayNightCycleTest, SwitchLengthFollowsImmediateSwitchSpeed) {
         Frame(dt);  // first frame: new game, the clock stays off
         clock->immediateSwitchSpeed = c.speed;
         dial->transform().SetEulerAngles({0, 0, 30});
+        sun->intensity = 0.7f;
+        carried->intensity = 0.3f;
 
         Press("B");
+        EXPECT_EQ(label->text, "NIGHTTIME");
         EXPECT_EQ(FramesUntilLogged("Reached night!"), c.framesAfterKey);
         EXPECT_EQ(nights, 1);
         EXPECT_TRUE(clock->isNight);
         EXPECT_FALSE(clock->dayNightEnabled);
         EXPECT_NEAR(DialDegrees(), Wrapped(c.nightDial), 1e-3);
+        EXPECT_NEAR(sun->intensity, c.nightSun, 1e-5);
+        EXPECT_NEAR(carried->intensity, c.nightCarried, 1e-5);
         EXPECT_EQ(Prefs::Of(scene).GetInt("DayNight"), 1);
 
         dial->transform().SetEulerAngles({0, 0, 30});
+        sun->intensity = 0.7f;
+        carried->intensity = 0.3f;
         Press("A");
+        EXPECT_EQ(label->text, "DAYTIME");
         EXPECT_FALSE(clock->isNight) << "the day switch clears the night at once";
         EXPECT_EQ(FramesUntilLogged("Reached day!"), c.framesAfterKey);
         EXPECT_EQ(days, 1);
         EXPECT_NEAR(DialDegrees(), Wrapped(c.dayDial), 1e-3);
+        EXPECT_NEAR(sun->intensity, c.daySun, 1e-5);
+        EXPECT_NEAR(carried->intensity, c.dayCarried, 1e-5);
         EXPECT_FALSE(clock->dayNightEnabled) << "the day waits 5 s after the switch";
         RunFor(5 - dt, dt);
         EXPECT_FALSE(clock->dayNightEnabled);
@@ -131,15 +162,54 @@ TEST_F(DayNightCycleTest, SwitchesWriteTheirLogLinesInOrder) {
                                                   "Switching to day!", "Reached day!"}));
 }
 
+TEST_F(DayNightCycleTest, SwitchesMoveTheWaterAndTheAmbientColour) {
+    clock->ambientNightColor = Color(0, 0, 0);
+    clock->ambientDayColor = Color(1, 1, 1);
+    clock->immediateSwitchSpeed = 2;
+    AmbientLight::SetSkyColor(scene, Color(1, 1, 1));
+    Frame(dt);
+    Press("B");
+    // The ambient colour moves once, by this frame's duration, at the start of the switch.
+    EXPECT_EQ(AmbientLight::SkyColor(scene), Color(0.75f, 0.75f, 0.75f));
+    EXPECT_EQ(clock->waterLerpColor, clock->nightWaterColor);
+    Frame(dt);  // s = 0.5
+    EXPECT_EQ(sea->color, Color::Lerp(clock->dayWaterColor, clock->nightWaterColor, 0.5f));
+    FramesUntilLogged("Reached night!");
+    EXPECT_EQ(sea->color, clock->nightWaterColor);
+    EXPECT_EQ(AmbientLight::SkyColor(scene), Color(0.75f, 0.75f, 0.75f));
+
+    Press("A");
+    EXPECT_EQ(AmbientLight::SkyColor(scene), Color(0.8125f, 0.8125f, 0.8125f));
+    EXPECT_EQ(clock->waterLerpColor, clock->dayWaterColor);
+    FramesUntilLogged("Reached day!");
+    EXPECT_EQ(sea->color, clock->dayWaterColor);
+    EXPECT_EQ(clock->waterLerpColor, clock->nightWaterColor) << "the colour the coming day moves toward";
+}
+
+TEST_F(DayNightCycleTest, AnnouncementFadesIn) {
+    label->color.a = 1;
+    clock->SetNight();
+    EXPECT_EQ(label->text, "NIGHTTIME");
+    EXPECT_EQ(label->color.a, 0) << "the fade starts from transparent";
+    Frame(dt);
+    EXPECT_GT(label->color.a, 0);
+}
+
 TEST_F(DayNightCycleTest, RunningDayReachesNightAtDusk) {
     clock->dayNightLengthInSeconds = 1;
     clock->dayNightEnabled = true;
     Frame(dt);  // first frame: no key stored, the flag set here stays
+    clock->waterLerpColor = clock->nightWaterColor;
+    EXPECT_NEAR(sun->intensity, 1 - 0.9f * 0.25f, 1e-5);
+    EXPECT_NEAR(carried->intensity, 0.1f + 7.9f * 0.25f, 1e-5);
     std::vector<float> dials{DialDegrees()};
     for (int i = 0; i < 3; ++i) {
         Frame(dt);
         dials.push_back(DialDegrees());
     }
+    EXPECT_NEAR(sun->intensity, 0.1f, 1e-5);
+    EXPECT_NEAR(carried->intensity, 8, 1e-5);
+    EXPECT_EQ(sea->color, clock->nightWaterColor);
     const float expected[] = {45, 90, 135, 180};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(dials[i], expected[i], 1e-3) << "frame " << i + 1;
     EXPECT_EQ(nights, 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
+#include "engine/present/material.h"
+#include "engine/present/renderer.h"
 #include "game/player/slime_pick_up_handler.h"
 #include "game/progress/score_handler.h"
 #include "tests/support/scene_fixture.h"
@@ -15,6 +17,7 @@ protected:
     ScoreHandler* ledger = nullptr;
     SlimePickUpHandler* handler = nullptr;
     SceneObject* jarModel = nullptr;
+    Material red, green, blue;
 
     void SetUp() override {
         scene.time.fixedDeltaTime = 1.0f;
@@ -29,7 +32,11 @@ protected:
             SceneObject* slot = scene.CreateObject("Slot" + std::to_string(i), &jarModel->transform());
             slot->SetActive(false);
             handler->slimes.push_back(slot);
+            handler->slimeRenderers.push_back(slot->AddComponent<MeshRenderer>());
         }
+        red.name = "Red";
+        green.name = "Green";
+        blue.name = "Blue";
         Frame();
     }
     int StoredCount() { return Prefs::Of(scene).GetInt("SlimeCount"); }
@@ -78,6 +85,27 @@ TEST_F(SlimeJarTest, FullJarIsNotFullAfterOneTakenOut) {
     ExpectSlotsShown(3);
 }
 
+TEST_F(SlimeJarTest, ColoursComeOutNewestFirst) {
+    Material* arrivals[] = {&red, &green, &blue};
+    for (Material* mat : arrivals) handler->AddSlime(mat);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(handler->slimeRenderers[i]->material.get(), arrivals[i]) << "slot " << i;
+    EXPECT_EQ(handler->GetSlimeMaterial(), &blue);
+    EXPECT_EQ(handler->GetSlimeMaterial(), &green);
+    EXPECT_EQ(handler->GetSlimeMaterial(), &red);
+    EXPECT_EQ(handler->slimeCount, 0);
+    EXPECT_TRUE(handler->slimeMaterials.empty());
+    ExpectSlotsShown(0);
+}
+
+TEST_F(SlimeJarTest, MoreSlimesThanSlotsAreCountedButNotShown) {
+    handler->slimes.resize(2);
+    handler->slimeRenderers.resize(2);
+    for (Material* mat : {&red, &green, &blue}) handler->AddSlime(mat);
+    EXPECT_EQ(handler->slimeCount, 3);
+    EXPECT_EQ(handler->GetSlimeMaterial(), &blue);
+    EXPECT_EQ(handler->slimeCount, 2);
+}
+
 TEST_F(SlimeJarTest, EmptyJarGivesNothing) {
     EXPECT_EQ(handler->GetSlimeMaterial(), nullptr);
     EXPECT_EQ(handler->slimeCount, 0);
@@ -119,6 +147,7 @@ TEST_F(SlimeJarTest, SaveThenLoadJarValues) {
     EXPECT_EQ(Prefs::Of(scene).GetInt("Capacity"), 6);
     EXPECT_FLOAT_EQ(Prefs::Of(scene).GetFloat("Size"), 1.75f);
     Prefs::Of(scene).SetInt("SlimeCount", 2);
+    handler->randomMaterials = {&red, &green};
     handler->slimeCapacity = 0;
     jarModel->transform().localScale = Vec3(1);
     handler->LoadJarValues();
@@ -127,7 +156,17 @@ TEST_F(SlimeJarTest, SaveThenLoadJarValues) {
     EXPECT_EQ(handler->slimeCount, 2);
     EXPECT_EQ(ledger->slimesInJar, 2);
     ExpectSlotsShown(2);
+    for (auto& mat : handler->slimeMaterials) EXPECT_TRUE(mat.get() == &red || mat.get() == &green);
     EXPECT_EQ(Errors(), (std::vector<std::string>{"1.75"})) << "the size goes to the log at error level";
+}
+
+TEST_F(SlimeJarTest, RestoreWithNoColoursStillRestoresTheCount) {
+    Prefs::Of(scene).SetInt("SlimeCount", 3);
+    handler->LoadJarValues();
+    EXPECT_EQ(handler->slimeCount, 3);
+    ExpectSlotsShown(3);
+    EXPECT_EQ(handler->GetSlimeMaterial(), nullptr);
+    EXPECT_EQ(handler->slimeCount, 2);
 }
 
 TEST_F(SlimeJarTest, LoadJarValuesWithNoKeys) {
