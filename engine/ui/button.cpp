@@ -1,40 +1,11 @@
 #include "engine/ui/button.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/scene.h"
+#include "engine/present/op_argument.h"
 
 namespace islet {
-namespace {
-
-// Converts the button's argument text to what the operation takes; false when it does not fit.
-bool ParseArgument(ArgKind kind, const std::string& text, OpArg& arg) {
-    arg.kind = kind;
-    const char* end = text.data() + text.size();
-    switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::String: arg.s = text; return true;
-        case ArgKind::Bool:
-            if (text == "true" || text == "1") arg.b = true;
-            else if (text == "false" || text == "0" || text.empty()) arg.b = false;
-            else return false;
-            return true;
-        case ArgKind::Int: {
-            if (text.empty()) return true;
-            auto [at, ec] = std::from_chars(text.data(), end, arg.i);
-            return ec == std::errc() && at == end;
-        }
-        case ArgKind::Float: {
-            if (text.empty()) return true;
-            auto [at, ec] = std::from_chars(text.data(), end, arg.f);
-            return ec == std::errc() && at == end;
-        }
-    }
-    return false;
-}
-
-}  // namespace
 
 ISLET_REGISTER(Button) {
     type.Field("interactable", &Button::interactable)
@@ -70,7 +41,7 @@ void Button::OnTap() {
             std::string error;
             if (!info) {
                 scene().log.Error("Button " + object().Path() + ": " + receiver->TypeName() + " has no operation \"" + op + "\"");
-            } else if (!ParseArgument(info->arg, argument, arg)) {
+            } else if (!ParseOpArgument(info->arg, argument, arg)) {
                 scene().log.Error("Button " + object().Path() + ": \"" + argument + "\" does not fit " + op);
             } else if (!InvokeOperation(*receiver, op, arg, &error)) {
                 scene().log.Error("Button " + object().Path() + ": " + error);
