@@ -82,6 +82,19 @@ TEST_F(InputBridgeTest, AClickWithinOneFrameStillPressesForAFrame) {
     EXPECT_FALSE(input.pointerReleasedThisFrame());
 }
 
+TEST_F(InputBridgeTest, ReleaseAndPressWithinOneFrameStillGiveANewPress) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 50, 40);
+    Frame();
+    EXPECT_TRUE(input.pointerPressedThisFrame());
+    Mouse(SDL_MOUSEBUTTONUP, 50, 40);
+    Mouse(SDL_MOUSEBUTTONDOWN, 60, 40);
+    Frame();
+    EXPECT_TRUE(input.pointerReleasedThisFrame());
+    Frame();
+    EXPECT_TRUE(input.pointerPressedThisFrame());
+    EXPECT_EQ(input.pointerPosition(), Vec2(60, 59));
+}
+
 TEST_F(InputBridgeTest, APressUnderAnOverlayDoesNotReachTheGame) {
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;

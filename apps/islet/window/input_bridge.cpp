@@ -68,20 +68,13 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
             pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
                                       scaleY_, height_);
             if (uiCapturesPointer) break;
-            pressed_ = true;
-            pressedSinceFlush_ = true;
-            releaseNextFrame_ = false;
+            QueuePressed(true);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT) break;
             pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
                                       scaleY_, height_);
-            // A click shorter than a frame still shows the game one pressed frame.
-            if (pressedSinceFlush_) {
-                releaseNextFrame_ = true;
-            } else {
-                pressed_ = false;
-            }
+            QueuePressed(false);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -107,14 +100,19 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
     }
 }
 
+void InputBridge::QueuePressed(bool pressed) {
+    bool last = queued_ > 0 ? queue_[queued_ - 1] : pressed_;
+    if (pressed != last && queued_ < queue_.size()) queue_[queued_++] = pressed;
+}
+
 void InputBridge::Flush(Input& input) {
     input.SetScreenSize(width_, height_);
-    input.SetPointer(pointer_, pressed_);
-    pressedSinceFlush_ = false;
-    if (releaseNextFrame_) {
-        pressed_ = false;
-        releaseNextFrame_ = false;
+    if (queued_ > 0) {
+        pressed_ = queue_[0];
+        std::copy(queue_.begin() + 1, queue_.begin() + static_cast<std::ptrdiff_t>(queued_), queue_.begin());
+        --queued_;
     }
+    input.SetPointer(pointer_, pressed_);
     // Sent while any touch lives, and once more after the last one ended so the game sees none.
     if (touchesChanged_ || !touches_.empty() || sentTouches_) {
         input.SetTouches(touches_);

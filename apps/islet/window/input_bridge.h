@@ -4,6 +4,7 @@
 // window's own keys (Escape for the pause overlay, F1 for the debug overlay)
 // reach the game too.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,12 @@ private:
     int width_ = 1, height_ = 1;
     float scaleX_ = 1, scaleY_ = 1;
     Vec2 pointer_{0, 0};
+    // The button's changes not yet shown, one per frame, so a click shorter than a
+    // frame still gives the game a pressed frame and a released one.
+    void QueuePressed(bool pressed);
     bool pressed_ = false;
-    bool pressedSinceFlush_ = false;
-    bool releaseNextFrame_ = false;
+    std::array<bool, 8> queue_{};
+    std::size_t queued_ = 0;
     std::vector<Touch> touches_;
     bool touchesChanged_ = false;
     bool sentTouches_ = false;

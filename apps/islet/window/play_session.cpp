@@ -75,6 +75,7 @@ private:
     InputBridge bridge_;
     FrameClock clock_;
     DrawList list_;
+    HudItems hudItems_;
     CameraView camera_;
     bool paused_ = false;
     bool debug_ = false;
@@ -109,10 +110,10 @@ void Session::DrawWorld() {
     drawCpuStart_ = ThreadCpuSeconds();
     drewThisFrame_ = true;
     camera_ = painter_.Camera(scene_, window_.width(), window_.height());
-    painter_.Paint(scene_, camera_, list_);
+    painter_.Paint(scene_, camera_, list_, hudItems_);
     figures_.meshCount = list_.MeshCount();
     renderer_.Draw(list_, camera_);
-    hud_.Paint(scene_, camera_, window_.labelFont());
+    hud_.Paint(hudItems_, camera_, window_.labelFont());
 }
 
 void Session::DrawOverlays() {

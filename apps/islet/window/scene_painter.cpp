@@ -1,16 +1,141 @@
 #include "apps/islet/window/scene_painter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "apps/islet/window/world_shapes.h"
 #include "engine/core/scene.h"
+#include "engine/present/camera.h"
+#include "engine/present/light.h"
+#include "engine/present/line_renderer.h"
+#include "engine/present/particle_effect.h"
+#include "engine/present/renderer.h"
+#include "engine/present/water_surface.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text_label.h"
 
 namespace islet::window {
+namespace {
 
-CameraView ScenePainter::Camera(Scene& scene, int width, int height) const {
-    Vec3 eye{0, 12, -12};
-    return CameraView::Make(eye, LookRotation(-eye), 60, 0.3f, 500, width, height);
+Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+Vec3 Rgb(const Color& c, float intensity) { return Vec3(c.r, c.g, c.b) * std::max(intensity, 0.0f); }
+
+template <class T>
+T* As(Component& c) {
+    // One virtual call and a pointer compare: much cheaper than dynamic_cast over every component.
+    return &c.Type() == &T::StaticType() ? static_cast<T*>(&c) : nullptr;
 }
 
-void ScenePainter::Paint(Scene& scene, const CameraView& camera, DrawList& list) {
+Primitive ToPrimitive(PrimitiveMesh mesh) {
+    switch (mesh) {
+        case PrimitiveMesh::Box: return Primitive::Box;
+        case PrimitiveMesh::Sphere: return Primitive::Sphere;
+        case PrimitiveMesh::Capsule: return Primitive::Capsule;
+        case PrimitiveMesh::Cylinder: return Primitive::Cylinder;
+        case PrimitiveMesh::Plane: return Primitive::Plane;
+        case PrimitiveMesh::Named: return Primitive::Box;
+    }
+    return Primitive::Box;
+}
+
+}  // namespace
+
+CameraView ScenePainter::Camera(Scene& scene, int width, int height) {
+    if (const islet::Camera* main = islet::Camera::Main(scene)) {
+        const Transform& t = main->transform();
+        return CameraView::Make(t.position(), t.rotation(), main->fieldOfView, main->nearClipPlane,
+                                main->farClipPlane, width, height);
+    }
+    Vec3 eye{0, 12, -12};
+    return CameraView::Make(eye, LookRotation(-eye), 60, 0.3f, 1000, width, height);
+}
+
+void ScenePainter::Paint(Scene& scene, const CameraView& camera, DrawList& list, HudItems& hud) {
     list.Clear();
+    hud.Clear();
+    haveSun_ = false;
+    haveAmbient_ = false;
+    list.ambient = Vec3(AmbientLight::kDefault.r, AmbientLight::kDefault.g, AmbientLight::kDefault.b);
+    list.sunColor = Vec3(0);
+    if (const islet::Camera* main = islet::Camera::Main(scene)) list.clearColor = ToVec4(main->backgroundColor);
+
+    stack_.clear();
+    const auto& roots = scene.roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(&(*it)->transform());
+    while (!stack_.empty()) {
+        Transform* t = stack_.back();
+        stack_.pop_back();
+        SceneObject& o = t->object();
+        if (!o.activeInHierarchy()) continue;
+        if (!PaintObject(scene, *t, camera, list, hud)) continue;
+        const auto& kids = t->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
+    }
+    // A scene with no light of its own still shows its shapes.
+    if (!haveSun_ && list.pointLightCount == 0) list.sunColor = Vec3(0.8f);
+    std::stable_sort(hud.canvases.begin(), hud.canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+}
+
+bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& camera, DrawList& list, HudItems& hud) {
+    SceneObject& o = t.object();
+    // A canvas's subtree is the heads-up display, drawn over the world.
+    for (const auto& owned : o.components()) {
+        if (auto* canvas = As<Canvas>(*owned); canvas && canvas->enabled()) {
+            hud.canvases.push_back(canvas);
+            return false;
+        }
+    }
+    bool haveModel = false;
+    Mat4 model;
+    auto objectModel = [&]() -> const Mat4& {
+        if (!haveModel) {
+            model = t.localToWorld();
+            haveModel = true;
+        }
+        return model;
+    };
+    for (const auto& owned : o.components()) {
+        Component& c = *owned;
+        if (!c.enabled()) continue;
+        if (auto* mesh = As<MeshRenderer>(c)) {
+            Mat4 m = objectModel();
+            if (mesh->mesh == PrimitiveMesh::Named) m = m * glm::scale(Mat4(1), mesh->meshExtents * 2.0f);
+            list.AddMesh(ToPrimitive(mesh->mesh), m, ToVec4(mesh->color()), camera.position);
+        } else if (auto* skinned = As<SkinnedMeshRenderer>(c)) {
+            // A capsule of the mesh's size stands in for a skinned character.
+            Vec3 extents = skinned->meshExtents;
+            Mat4 m = objectModel() * glm::scale(Mat4(1), Vec3(extents.x * 2, extents.y, extents.z * 2));
+            list.AddMesh(Primitive::Capsule, m, ToVec4(skinned->color()), camera.position);
+        } else if (auto* light = As<Light>(c)) {
+            if (light->kind == LightKind::Directional) {
+                if (!haveSun_) {
+                    list.sunDirection = t.forward();
+                    list.sunColor = Rgb(light->color, light->intensity);
+                    haveSun_ = true;
+                }
+            } else if (light->intensity > 0) {
+                list.AddPointLight({t.position(), light->range, Rgb(light->color, light->intensity)});
+            }
+        } else if (auto* ambient = As<AmbientLight>(c)) {
+            if (!haveAmbient_) {
+                list.ambient = Rgb(ambient->skyColor, 1);
+                haveAmbient_ = true;
+            }
+        } else if (auto* water = As<WaterSurface>(c)) {
+            PaintWater(*water, scene.time.time, camera, list);
+        } else if (auto* line = As<LineRenderer>(c)) {
+            PaintLine(*line, camera, points_, list);
+        } else if (auto* effect = As<ParticleEffect>(c)) {
+            PaintParticles(*effect, camera, list);
+        } else if (auto* text = As<WorldText>(c)) {
+            hud.worldTexts.push_back(text);
+        }
+    }
+    return true;
 }
 
 }  // namespace islet::window
