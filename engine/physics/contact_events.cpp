@@ -1,0 +1,253 @@
+// Trigger and collision bookkeeping.
+//
+// After each step the world lists the collider pairs that touch: a pair
+// touches when one of Bullet's contact manifolds between them holds a point
+// at distance 0 or less (a manifold alone only means the boxes overlap), or,
+// for a character mover, when its probe (the capsule grown by its skin)
+// touches a solid collider or one of its moves since the last step ran into
+// it. Compound bodies keep one manifold per child shape, so pairs are per
+// collider, not per object.
+//
+// The list is sorted by pair key (the two colliders' joining order) and
+// compared with the last step's: new pairs enter or begin, pairs in both stay
+// (triggers only: there is no collision stay), pairs that are gone leave or
+// end. The events are buffered and dispatched after the step, in key order,
+// and each is checked again just before it is called, because a handler may
+// remove, disable or add anything.
+//
+// A collider that leaves the world (disabled, switched off, removed) ends its
+// pairs at once, while both sides still exist: reported pairs leave, pending
+// leaves of this step go out now, and pending enters it never had are dropped.
+
+#include <algorithm>
+
+#include "engine/core/scene.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/world_impl.h"
+
+namespace islet {
+
+namespace {
+
+std::uint64_t KeyOf(const ColliderProxy& a, const ColliderProxy& b) {
+    std::uint32_t lo = std::min(a.id, b.id);
+    std::uint32_t hi = std::max(a.id, b.id);
+    return (static_cast<std::uint64_t>(lo) << 32) | hi;
+}
+
+// A pair with a the earlier collider; normal is given from b toward a.
+ContactPair MakePair(ColliderProxy* x, ColliderProxy* y, const Vec3& point, const Vec3& normalFromYToX, bool trigger) {
+    ContactPair pair;
+    pair.key = KeyOf(*x, *y);
+    pair.trigger = trigger;
+    pair.point = point;
+    if (x->id < y->id) {
+        pair.a = x;
+        pair.b = y;
+        pair.normal = normalFromYToX;
+    } else {
+        pair.a = y;
+        pair.b = x;
+        pair.normal = -normalFromYToX;
+    }
+    return pair;
+}
+
+bool ByKey(const ContactPair& x, const ContactPair& y) { return x.key < y.key; }
+
+}  // namespace
+
+ColliderProxy* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kUserCollider) return static_cast<ColliderProxy*>(object->getUserPointer());
+    if (object->getUserIndex() != kUserBody) return nullptr;
+    const auto* body = static_cast<const BodyProxy*>(object->getUserPointer());
+    if (body->children.empty()) return nullptr;
+    if (!body->usedShape || !body->usedShape->isCompound()) return body->children[0];
+    if (childIndex < 0 || childIndex >= static_cast<int>(body->children.size())) return nullptr;
+    return body->children[static_cast<std::size_t>(childIndex)];
+}
+
+void PhysicsWorldImpl::CollectContacts() {
+    found.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int deepest = -1;
+        float depth = 0;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            float d = m->getContactPoint(k).getDistance();
+            if (d <= depth) {
+                depth = d;
+                deepest = k;
+            }
+        }
+        if (deepest < 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(deepest);
+        ColliderProxy* c0 = ColliderOf(m->getBody0(), pt.m_index0);
+        ColliderProxy* c1 = ColliderOf(m->getBody1(), pt.m_index1);
+        if (!c0 || !c1 || c0 == c1 || !Pairable(*c0, *c1)) continue;
+        bool trigger = c0->kind == ProxyKind::Trigger || c1->kind == ProxyKind::Trigger;
+        if (!trigger) {
+            if (c0->kind == ProxyKind::Mover || c1->kind == ProxyKind::Mover) continue;
+            if (!c0->body && !c1->body) continue;
+        }
+        // Bullet's normal points from body 1 toward body 0.
+        found.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
+    }
+    for (ColliderProxy* mover : movers) CollectMoverContacts(*mover);
+    std::sort(found.begin(), found.end(), ByKey);
+    found.erase(std::unique(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
+                found.end());
+}
+
+namespace {
+
+class ProbeCallback : public btCollisionWorld::ContactResultCallback {
+public:
+    ProbeCallback(PhysicsWorldImpl& world, ColliderProxy& mover) : world_(world), mover_(mover) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o != mover_.object.get() && o != mover_.probe.get();
+    }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (cp.getDistance() > 0) return 0;
+        bool probeFirst = w0->getCollisionObject() == mover_.probe.get();
+        const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
+        ColliderProxy* proxy = world_.ColliderOf(other->getCollisionObject(), probeFirst ? index1 : index0);
+        if (!proxy || proxy == &mover_ || proxy->kind == ProxyKind::Trigger || !world_.Pairable(mover_, *proxy)) return 0;
+        // Bullet's normal points from the second object toward the first.
+        Vec3 normal = FromBt(cp.m_normalWorldOnB);
+        if (!probeFirst) normal = -normal;
+        world_.found.push_back(MakePair(&mover_, proxy, FromBt(cp.getPositionWorldOnB()), normal, false));
+        return 0;
+    }
+
+private:
+    PhysicsWorldImpl& world_;
+    ColliderProxy& mover_;
+};
+
+}  // namespace
+
+void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
+    if (!mover.mover || !mover.mover->detectCollisions || !mover.probe) {
+        mover.moveContacts.clear();
+        return;
+    }
+    mover.probe->setWorldTransform(mover.object->getWorldTransform());
+    ProbeCallback callback(*this, mover);
+    world.contactTest(mover.probe.get(), callback);
+    for (const ColliderProxy::MoveContact& mc : mover.moveContacts)
+        if (mc.other->collider && mc.other->kind != ProxyKind::Trigger)
+            found.push_back(MakePair(&mover, mc.other, mc.point, mc.normal, false));
+    mover.moveContacts.clear();
+}
+
+void PhysicsWorldImpl::DiffAndDispatch() {
+    events.clear();
+    std::size_t i = 0, j = 0;
+    while (i < contacts.size() || j < found.size()) {
+        if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
+            events.push_back(PendingEvent{EventKind::Leave, contacts[i++]});
+        } else if (i == contacts.size() || found[j].key < contacts[i].key) {
+            found[j].reported = false;
+            events.push_back(PendingEvent{EventKind::Enter, found[j++]});
+        } else {
+            found[j].reported = contacts[i].reported;
+            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j]});
+            ++i;
+            ++j;
+        }
+    }
+    contacts.swap(found);
+
+    for (eventCursor = 0; eventCursor < events.size();) {
+        PendingEvent event = events[eventCursor++];
+        if (event.consumed) continue;
+        if (event.kind == EventKind::Leave) {
+            Dispatch(EventKind::Leave, event.pair);
+            continue;
+        }
+        auto it = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
+        if (it == contacts.end() || it->key != event.pair.key) continue;
+        if (event.kind == EventKind::Enter) it->reported = true;
+        ContactPair pair = *it;
+        Dispatch(event.kind, pair);
+    }
+    events.clear();
+    eventCursor = 0;
+}
+
+void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
+    std::vector<ContactPair> leaving;
+    for (std::size_t i = eventCursor; i < events.size(); ++i) {
+        PendingEvent& e = events[i];
+        if (e.consumed || (e.pair.a != &p && e.pair.b != &p)) continue;
+        e.consumed = true;
+        if (e.kind == EventKind::Leave) leaving.push_back(e.pair);
+    }
+    auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const ContactPair& pair) {
+        if (pair.a != &p && pair.b != &p) return false;
+        if (pair.reported) leaving.push_back(pair);
+        return true;
+    });
+    contacts.erase(gone, contacts.end());
+    if (leaving.empty()) return;
+    std::sort(leaving.begin(), leaving.end(), ByKey);
+    for (const ContactPair& pair : leaving) Dispatch(EventKind::Leave, pair);
+    if (dispatchDepth == 0 && !inStep) retired.clear();
+}
+
+void PhysicsWorldImpl::DropContacts() {
+    contacts.clear();
+    for (PendingEvent& e : events) e.consumed = true;
+    for (ColliderProxy* m : movers) m->moveContacts.clear();
+}
+
+void PhysicsWorldImpl::Dispatch(EventKind kind, const ContactPair& pair) {
+    ++dispatchDepth;
+    for (int side = 0; side < 2; ++side) {
+        ColliderProxy& self = side == 0 ? *pair.a : *pair.b;
+        ColliderProxy& other = side == 0 ? *pair.b : *pair.a;
+        if (!self.collider || !other.collider) break;
+        Vec3 normal = side == 0 ? pair.normal : -pair.normal;
+        SceneObject& own = self.collider->object();
+        DispatchTo(own, self, other, kind, pair.trigger, pair.point, normal);
+        // The body's object hears about its colliders on child objects too.
+        if (self.collider && self.body && &self.body->body->object() != &own)
+            DispatchTo(self.body->body->object(), self, other, kind, pair.trigger, pair.point, normal);
+    }
+    --dispatchDepth;
+}
+
+void PhysicsWorldImpl::DispatchTo(SceneObject& receiver, const ColliderProxy&, const ColliderProxy& other, EventKind kind,
+                                  bool trigger, const Vec3& point, const Vec3& normal) {
+    if (!trigger && kind == EventKind::Stay) return;
+    const std::size_t start = receivers.size();
+    for (const auto& c : receiver.components()) receivers.emplace_back(c.get());
+    const std::size_t end = receivers.size();
+    for (std::size_t i = start; i < end; ++i) {
+        Component* c = receivers[i].get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!other.collider) break;
+        const Collider& o = *other.collider;
+        if (trigger) {
+            switch (kind) {
+                case EventKind::Enter: scene.Guard(*c, "OnTriggerEnter", [&] { c->OnTriggerEnter(o); }); break;
+                case EventKind::Stay: scene.Guard(*c, "OnTriggerStay", [&] { c->OnTriggerStay(o); }); break;
+                case EventKind::Leave: scene.Guard(*c, "OnTriggerLeave", [&] { c->OnTriggerLeave(o); }); break;
+            }
+        } else {
+            Collision collision(o, point, normal);
+            if (kind == EventKind::Enter) scene.Guard(*c, "OnCollisionBegin", [&] { c->OnCollisionBegin(collision); });
+            else scene.Guard(*c, "OnCollisionEnd", [&] { c->OnCollisionEnd(collision); });
+        }
+    }
+    receivers.resize(start);
+}
+
+}  // namespace islet
