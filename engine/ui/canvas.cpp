@@ -75,10 +75,13 @@ void Canvas::Layout() {
     LayoutChildren(t);
 }
 
+void Canvas::OnEnable() {
+    UiSystems::Ensure(scene()).AddCanvas(*this);
+    Layout();
+}
+
 std::vector<Canvas*> Canvas::All(Scene& scene) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
-        if (c->enabled()) canvases.push_back(c);
+    std::vector<Canvas*> canvases = UiSystems::Ensure(scene).canvases();
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return canvases;
 }
@@ -120,8 +123,7 @@ Vec2 ScreenPointToLocalPoint(const Transform& rect, const Vec2& screenPixels) {
 }
 
 void LayoutCanvases(Scene& scene) {
-    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
-        if (canvas->enabled()) canvas->Layout();
+    for (Canvas* canvas : UiSystems::Ensure(scene).canvases()) canvas->Layout();
 }
 
 }  // namespace islet

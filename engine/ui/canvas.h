@@ -43,11 +43,11 @@ public:
     Vec2 size() const;
     // Places the canvas over the screen and every rectangle under it.
     void Layout();
-    // Every active canvas of the scene, by sortOrder then tree order.
+    // Every active canvas of the scene, by sortOrder, then in the order they were enabled.
     static std::vector<Canvas*> All(Scene& scene);
 
 private:
-    void OnEnable() override { Layout(); }
+    void OnEnable() override;
 };
 
 class UiRect : public Component {

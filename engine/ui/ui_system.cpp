@@ -52,6 +52,19 @@ void UiSystems::AddJoystick(Joystick& joystick) {
     joysticks_.push_back(&joystick);
 }
 
+void UiSystems::AddCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c.get() || c.get() == &canvas; });
+    canvases_.push_back(&canvas);
+}
+
+std::vector<Canvas*> UiSystems::canvases() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c.get(); });
+    std::vector<Canvas*> live;
+    for (const Ref<Canvas>& c : canvases_)
+        if (c->isActiveAndEnabled()) live.push_back(c.get());
+    return live;
+}
+
 SceneObject* UiSystems::ElementAt(const Vec2& screenPixels) const {
     std::vector<SceneObject*> targets;
     for (Canvas* canvas : Canvas::All(*scene_)) CollectTargets(canvas->transform(), targets);

@@ -19,6 +19,7 @@
 
 namespace islet {
 
+class Canvas;
 class Joystick;
 class SceneObject;
 
@@ -33,6 +34,9 @@ public:
     int order() const override { return -90; }
 
     void AddJoystick(Joystick& joystick);
+    void AddCanvas(Canvas& canvas);
+    // The enabled canvases on active objects, in the order they were enabled.
+    std::vector<Canvas*> canvases();
     void SetObjectPicker(ObjectPicker picker) { picker_ = std::move(picker); }
 
     // Taps a screen point now, as a press there would; returns the object tapped or nullptr.
@@ -47,6 +51,7 @@ public:
 private:
     Scene* scene_;
     std::vector<Ref<Joystick>> joysticks_;
+    std::vector<Ref<Canvas>> canvases_;
     ObjectPicker picker_;
 };
 
