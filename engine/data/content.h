@@ -61,6 +61,8 @@ struct ContentSource {
     std::vector<std::string> sharedAssets;  // asset files every scene loads first
 
     std::optional<std::string> Read(const std::string& file) const;
+    // The file as messages name it: under root, so an editor can open it.
+    std::string DisplayName(const std::string& file) const;
     // The template file of a template name ("slimes/wild" -> templates/slimes/wild.yaml).
     static std::string TemplateFile(const std::string& name);
 };

@@ -24,6 +24,10 @@ std::optional<std::string> ContentSource::Read(const std::string& file) const {
     return text;
 }
 
+std::string ContentSource::DisplayName(const std::string& file) const {
+    return root.empty() ? file : (root / file).string();
+}
+
 std::string ContentSource::TemplateFile(const std::string& name) { return "templates/" + name + ".yaml"; }
 
 TemplateLibrary& TemplateLibrary::Of(Scene& scene) { return scene.GetOrAddSystem<TemplateLibrary>(); }
@@ -120,16 +124,17 @@ const ParsedFile* Loader::Parse(const std::string& file, bool mustExist, const D
     auto it = files_.find(file);
     if (it != files_.end()) return it->second.get();
     std::unique_ptr<ParsedFile> parsed;
+    std::string shown = source_.DisplayName(file);
     std::optional<std::string> text = source_.Read(file);
     if (!text) {
         if (mustExist) {
             if (from && fromFile)
                 Error(*fromFile, *from, keyPath, "no file \"" + file + "\"");
             else
-                errors_.Add(file, 0, 0, {}, "no such file");
+                errors_.Add(shown, 0, 0, {}, "no such file");
         }
-    } else if (std::optional<DocNode> doc = ParseDoc(*text, file, errors_, source_.limits)) {
-        parsed = std::make_unique<ParsedFile>(ParsedFile{file, std::move(*doc)});
+    } else if (std::optional<DocNode> doc = ParseDoc(*text, shown, errors_, source_.limits)) {
+        parsed = std::make_unique<ParsedFile>(ParsedFile{shown, std::move(*doc)});
     }
     const ParsedFile* result = parsed.get();
     files_[file] = std::move(parsed);
@@ -588,7 +593,7 @@ SceneObject* Loader::LoadTemplateRoot(const std::string& name) {
     SceneObject* root = nullptr;
     try {
         root = LoadFieldTemplate(name);
-        if (!root && !Failed()) errors_.Add(ContentSource::TemplateFile(name), 0, 0, {}, "no such file");
+        if (!root && !Failed()) errors_.Add(source_.DisplayName(ContentSource::TemplateFile(name)), 0, 0, {}, "no such file");
         ReadPendingValues();
     } catch (const Abort&) {
     }

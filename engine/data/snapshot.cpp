@@ -117,19 +117,27 @@ Ordered ObjectJson(SceneObject& o, SnapshotPaths& paths) {
 
 }  // namespace
 
-std::string WriteSnapshot(Scene& scene, bool pretty) {
+std::string WriteSnapshot(Scene& scene) {
     SnapshotPaths paths(scene);
     NameLevel(scene.roots(), [](const SceneObject* o) -> const SceneObject& { return *o; }, "", paths);
+    // Text that is not valid UTF-8 (a name from a file) is written with replacement characters.
+    auto dump = [](const Ordered& value) { return value.dump(-1, ' ', false, Ordered::error_handler_t::replace); };
 
-    Ordered out = Ordered::object();
+    // One object and one log line per line of text, so snapshots diff well.
+    std::string out = "{\"time\":";
     // Microseconds: a sum of float frame times carries noise below that.
-    out["time"] = std::round(scene.time.time * 1e6) / 1e6;
-    out["frame"] = scene.time.frameCount;
-    out["scene"] = Ordered{{"index", scene.buildIndex()}, {"name", scene.sceneName()}};
-    Ordered objects = Ordered::array();
-    scene.ForEachObject([&](SceneObject& o) { objects.push_back(ObjectJson(o, paths)); }, true);
-    out["objects"] = std::move(objects);
-    Ordered prefs = Ordered::object();
+    out += dump(std::round(scene.time.time * 1e6) / 1e6);
+    out += ",\"frame\":" + dump(scene.time.frameCount);
+    out += ",\"scene\":" + dump(Ordered{{"index", scene.buildIndex()}, {"name", scene.sceneName()}});
+    out += ",\n\"objects\":[";
+    bool first = true;
+    scene.ForEachObject([&](SceneObject& o) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += dump(ObjectJson(o, paths));
+    }, true);
+    out += "],\n\"prefs\":{";
+    first = true;
     if (Prefs* installed = scene.GetSystem<Prefs>()) {
         for (const PrefEntry& e : installed->store().Entries()) {
             Ordered entry = Ordered::object();
@@ -138,15 +146,20 @@ std::string WriteSnapshot(Scene& scene, bool pretty) {
                 entry["value"] = e.intValue;
             else
                 entry["value"] = JsonFloat(e.floatValue);
-            prefs[e.key] = std::move(entry);
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += dump(Ordered(e.key)) + ":" + dump(entry);
         }
     }
-    out["prefs"] = std::move(prefs);
-    Ordered log = Ordered::array();
-    for (const LogLine& line : scene.log.lines()) log.push_back(Ordered{{"level", LogLevelName(line.level)}, {"text", line.text}});
-    out["log"] = std::move(log);
-    // Text that is not valid UTF-8 (a name from a file) is written with replacement characters.
-    return out.dump(pretty ? 2 : -1, ' ', false, Ordered::error_handler_t::replace);
+    out += "},\n\"log\":[";
+    first = true;
+    for (const LogLine& line : scene.log.lines()) {
+        out += first ? "\n" : ",\n";
+        first = false;
+        out += dump(Ordered{{"level", LogLevelName(line.level)}, {"text", line.text}});
+    }
+    out += "]}\n";
+    return out;
 }
 
 }  // namespace islet

@@ -16,7 +16,8 @@
 // reference is written as the path of its object, "path#Type" for a component,
 // "@name" for a template loaded by name, null when absent. Numbers are written
 // as the shortest decimal that reads back as the same float; rotations are
-// rounded to 0.001 degrees. Equal state gives byte-identical text.
+// rounded to 0.001 degrees, time to microseconds. The text puts each object,
+// pref and log line on a line of its own. Equal state gives byte-identical text.
 
 #include <string>
 
@@ -24,7 +25,7 @@
 
 namespace islet {
 
-// The snapshot as JSON text (one line, or indented when pretty).
-std::string WriteSnapshot(Scene& scene, bool pretty = false);
+// The snapshot as JSON text.
+std::string WriteSnapshot(Scene& scene);
 
 }  // namespace islet

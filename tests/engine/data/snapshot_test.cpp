@@ -29,15 +29,19 @@ objects:
 
     std::string text = WriteSnapshot(scene);
     EXPECT_EQ(text,
-              R"({"time":9.0,"frame":540,"scene":{"index":1,"name":"island"},"objects":[)"
+              R"({"time":9.0,"frame":540,"scene":{"index":1,"name":"island"},)" "\n"
+              R"("objects":[)" "\n"
               R"({"path":"/Player","name":"Player","tag":"Player","layer":"Default","active":true,"activeInHierarchy":true,)"
               R"("position":[12.0,0.08,3.6],"rotation":[0.0,90.0,0.0],"scale":[1.0,1.0,1.0],)"
-              R"("components":[{"type":"Marker","enabled":true,"fields":{"id":3,"next":"/Player/Hand#Marker"}}]},)"
+              R"("components":[{"type":"Marker","enabled":true,"fields":{"id":3,"next":"/Player/Hand#Marker"}}]},)" "\n"
               R"({"path":"/Player/Hand","name":"Hand","tag":"Untagged","layer":"Default","active":false,"activeInHierarchy":false,)"
               R"("position":[12.0,0.08,2.6],"rotation":[0.0,90.0,0.0],"scale":[1.0,1.0,1.0],)"
-              R"("components":[{"type":"Marker","enabled":false,"fields":{"id":0,"next":null}}]}],)"
-              R"("prefs":{"Score":{"type":"int","value":500},"Volume":{"type":"float","value":0.1}},)"
-              R"("log":[{"level":"info","text":"Switching to night!"}]})");
+              R"("components":[{"type":"Marker","enabled":false,"fields":{"id":0,"next":null}}]}],)" "\n"
+              R"("prefs":{)" "\n"
+              R"("Score":{"type":"int","value":500},)" "\n"
+              R"("Volume":{"type":"float","value":0.1}},)" "\n"
+              R"("log":[)" "\n"
+              R"({"level":"info","text":"Switching to night!"}]})" "\n");
     EXPECT_EQ(WriteSnapshot(scene), text);
 }
 

@@ -1,0 +1,117 @@
+// `islet run`: a game without a window, at a fixed frame time with a seeded
+// random generator, driven by an input script; writes a state snapshot.
+//
+//   islet run --game NAME [--scene INDEX] [--seconds S | --frames N] [--frame-time DT]
+//             [--seed N] [--prefs PATH|:memory:] [--input FILE] [--snapshot FILE] [--log]
+//
+// Exit 0 after a completed run; 2 on bad arguments, content that does not
+// load or an input script that does not fit it (problems on standard error).
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "apps/islet/game_runner.h"
+#include "apps/islet/verb.h"
+#include "engine/data/input_script.h"
+#include "engine/data/snapshot.h"
+
+namespace islet::app {
+namespace {
+
+struct RunOptions {
+    GameRunSettings game;
+    double seconds = 10;
+    long long frames = 0;
+    std::string input;
+    std::string snapshot;
+};
+
+bool ReadText(const std::string& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return true;
+}
+
+int Run(const RunOptions& options, bool secondsGiven) {
+    if (secondsGiven && !(options.seconds >= 0 && options.seconds <= 1e7)) {
+        std::fprintf(stderr, "islet run: --seconds must lie in 0..10000000\n");
+        return exitBadArguments;
+    }
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        std::string text;
+        if (!ReadText(options.input, text)) {
+            std::fprintf(stderr, "islet run: cannot read the input script %s\n", options.input.c_str());
+            return exitBadArguments;
+        }
+        ContentErrors errors;
+        script = InputScript::Read(text, options.input, errors);
+        if (!script) {
+            std::fprintf(stderr, "%sislet run: the input script does not load\n", errors.Format().c_str());
+            return exitBadArguments;
+        }
+    }
+
+    Scene scene;
+    GameRunner runner(scene);
+    if (int code = runner.Open(options.game); code != 0) return code;
+
+    if (script) {
+        ContentErrors errors;
+        if (!script->Check(scene, errors)) {
+            std::fprintf(stderr, "%sislet run: the input script does not fit the scene\n", errors.Format().c_str());
+            return exitBadArguments;
+        }
+    }
+    bool snapshotFailed = false;
+    auto writeSnapshot = [&](const std::string& file) {
+        std::string error;
+        if (!WriteFileAtomically(file, WriteSnapshot(scene), error)) {
+            std::fprintf(stderr, "islet run: %s\n", error.c_str());
+            snapshotFailed = true;
+        }
+    };
+    InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
+
+    // The run's length is in unscaled time, so a paused game (time scale 0) still ends.
+    const float dt = runner.frameTime();
+    long long frames = options.frames > 0 ? options.frames
+                                          : static_cast<long long>(std::ceil(options.seconds / dt - 1e-6));
+    for (long long i = 0; i < frames; ++i) {
+        player.BeforeFrame(dt);
+        runner.Frame();
+        player.AfterFrame();
+    }
+    if (!options.snapshot.empty()) writeSnapshot(options.snapshot);
+    return snapshotFailed ? 1 : 0;
+}
+
+std::function<int()> AddRunVerb(CLI::App& verb) {
+    auto options = std::make_shared<RunOptions>();
+    verb.add_option("--game", options->game.game, "The game: a name under content/ (main, grid, runner, softbody) or a folder")
+        ->capture_default_str();
+    verb.add_option("--scene", options->game.startScene, "Build index of the scene to start in")->check(CLI::NonNegativeNumber);
+    auto* seconds = verb.add_option("--seconds", options->seconds, "Simulated seconds to run (default 10)");
+    auto* frames = verb.add_option("--frames", options->frames, "Frames to run")->check(CLI::PositiveNumber);
+    seconds->excludes(frames);
+    verb.add_option("--frame-time", options->game.frameTime, "Seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
+    verb.add_option("--seed", options->game.seed, "Seed of the random generator")->capture_default_str();
+    verb.add_option("--prefs", options->game.prefs,
+                    "The preference store: a file, or :memory: for one that lives only for this run "
+                    "(default: the game's store in $XDG_DATA_HOME/islet or ~/.local/share/islet)");
+    verb.add_option("--input", options->input, "An input script (YAML) to play");
+    verb.add_option("--snapshot", options->snapshot, "Write the state as JSON to this file at the end");
+    verb.add_flag("--log", options->game.echoLog, "Print log lines as they are written");
+    return [options, seconds] { return Run(*options, seconds->count() > 0); };
+}
+
+VerbRegistration runVerb("run", "Run a game headless at a fixed frame time, with an input script; write a snapshot", &AddRunVerb);
+
+}  // namespace
+}  // namespace islet::app

@@ -1,0 +1,346 @@
+#include "engine/data/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/doc.h"
+#include "engine/data/object_path.h"
+#include "engine/input/input.h"
+
+namespace islet {
+namespace {
+
+constexpr std::size_t kMaxSteps = 1'000'000;
+
+class StepReader {
+public:
+    StepReader(const std::string& file, ContentErrors& errors) : file_(file), errors_(errors) {}
+
+    void Error(const DocNode& at, const std::string& key, const std::string& message) {
+        errors_.Add(file_, at.line, at.column, key, message);
+        ok_ = false;
+    }
+    bool ok() const { return ok_; }
+
+    bool Number(const DocNode& node, const std::string& key, double& out) {
+        if (ScalarNumber(node, out) && std::isfinite(out)) return true;
+        Error(node, key, "expected a number");
+        return false;
+    }
+    bool Pair(const DocNode& node, const std::string& key, Vec2& out) {
+        double a, b;
+        if (node.isSequence() && node.items.size() == 2 && ScalarNumber(node.items[0], a) && ScalarNumber(node.items[1], b) &&
+            std::isfinite(a) && std::isfinite(b)) {
+            out = Vec2(static_cast<float>(a), static_cast<float>(b));
+            return true;
+        }
+        Error(node, key, "expected a list of 2 numbers");
+        return false;
+    }
+    bool Text(const DocNode& node, const std::string& key, std::string& out) {
+        if (node.isScalar() && !node.scalar.empty()) {
+            out = node.scalar;
+            return true;
+        }
+        Error(node, key, "expected text");
+        return false;
+    }
+    bool Path(const DocNode& node, const std::string& key, std::string& out) {
+        if (!Text(node, key, out)) return false;
+        if (out.front() == '/') return true;
+        Error(node, key, "expected an object path from the scene root (\"/Hud/Button\")");
+        return false;
+    }
+
+    void Pointer(const DocNode& node, const std::string& key, ScriptStep& step) {
+        if (!node.isMap()) {
+            Error(node, key, "expected {x, y, state}");
+            return;
+        }
+        bool hasX = false, hasY = false;
+        for (const DocNode& item : node.items) {
+            std::string at = key + "." + item.key;
+            double v;
+            if (item.key == "x" || item.key == "y") {
+                if (!Number(item, at, v)) continue;
+                (item.key == "x" ? step.axes.x : step.axes.y) = static_cast<float>(v);
+                (item.key == "x" ? hasX : hasY) = true;
+            } else if (item.key == "state") {
+                if (item.scalar == "down") step.pointerState = ScriptStep::PointerState::Down;
+                else if (item.scalar == "held") step.pointerState = ScriptStep::PointerState::Held;
+                else if (item.scalar == "up") step.pointerState = ScriptStep::PointerState::Up;
+                else Error(item, at, "expected down, held or up");
+            } else {
+                errors_.Add(file_, item.keyLine, item.keyColumn, at, "unknown key");
+                ok_ = false;
+            }
+        }
+        if (!hasX || !hasY) Error(node, key, "a pointer needs x and y");
+    }
+
+    void Call(const DocNode& node, const std::string& key, ScriptStep& step) {
+        if (!node.isMap()) {
+            Error(node, key, "expected {path, component, op, arg}");
+            return;
+        }
+        for (const DocNode& item : node.items) {
+            std::string at = key + "." + item.key;
+            if (item.key == "path") {
+                Path(item, at, step.text);
+            } else if (item.key == "component") {
+                Text(item, at, step.component);
+            } else if (item.key == "op") {
+                Text(item, at, step.op);
+            } else if (item.key == "arg") {
+                Json value = DocToJson(item);
+                if (value.is_boolean()) step.arg = OpArg{ArgKind::Bool, 0, 0, value.get<bool>(), {}};
+                else if (value.is_number_integer() && value.get<long long>() == static_cast<int>(value.get<long long>()))
+                    step.arg = OpArg{ArgKind::Int, static_cast<int>(value.get<long long>()), 0, false, {}};
+                else if (value.is_number() && std::isfinite(value.get<double>()))
+                    step.arg = OpArg{ArgKind::Float, 0, value.get<float>(), false, {}};
+                else if (value.is_string()) step.arg = OpArg{ArgKind::String, 0, 0, false, value.get<std::string>()};
+                else Error(item, at, "expected an int, float, bool or text argument");
+            } else {
+                errors_.Add(file_, item.keyLine, item.keyColumn, at, "unknown key");
+                ok_ = false;
+            }
+        }
+        if (step.text.empty() || step.op.empty()) Error(node, key, "a call needs a path and an op");
+    }
+
+private:
+    const std::string& file_;
+    ContentErrors& errors_;
+    bool ok_ = true;
+};
+
+struct ActionName {
+    const char* key;
+    ScriptStep::Action action;
+};
+constexpr ActionName kActions[] = {
+    {"joystick", ScriptStep::Action::Joystick}, {"key", ScriptStep::Action::Key},   {"pointer", ScriptStep::Action::Pointer},
+    {"tap", ScriptStep::Action::Tap},           {"call", ScriptStep::Action::Call}, {"walk_to", ScriptStep::Action::WalkTo},
+    {"snapshot", ScriptStep::Action::Snapshot},
+};
+
+}  // namespace
+
+std::optional<InputScript> InputScript::Read(const std::string& text, const std::string& file, ContentErrors& errors) {
+    ContentErrors found;
+    std::optional<DocNode> doc = ParseDoc(text, file, found);
+    InputScript script;
+    script.file = file;
+    StepReader reader(file, found);
+    if (doc && !doc->isSequence() && !doc->isNull()) reader.Error(*doc, {}, "an input script is a list of steps");
+    if (doc && doc->items.size() > kMaxSteps) reader.Error(*doc, {}, "more than " + std::to_string(kMaxSteps) + " steps");
+    if (doc && doc->isSequence() && found.empty()) {
+        for (std::size_t i = 0; i < doc->items.size(); ++i) {
+            const DocNode& entry = doc->items[i];
+            std::string key = "[" + std::to_string(i) + "]";
+            if (!entry.isMap()) {
+                reader.Error(entry, key, "expected a step: {at: SECONDS, ACTION: VALUE}");
+                continue;
+            }
+            ScriptStep step;
+            step.line = entry.line;
+            step.column = entry.column;
+            const DocNode* actionNode = nullptr;
+            bool hasAt = false;
+            for (const DocNode& item : entry.items) {
+                std::string at = key + "." + item.key;
+                if (item.key == "at") {
+                    hasAt = reader.Number(item, at, step.at);
+                    if (hasAt && step.at < 0) {
+                        reader.Error(item, at, "a time cannot be negative");
+                        hasAt = false;
+                    }
+                    continue;
+                }
+                if (item.key == "radius") {
+                    double r;
+                    if (reader.Number(item, at, r)) {
+                        if (r < 0) reader.Error(item, at, "a radius cannot be negative");
+                        step.radius = static_cast<float>(r);
+                    }
+                    continue;
+                }
+                auto known = std::find_if(std::begin(kActions), std::end(kActions),
+                                          [&](const ActionName& a) { return item.key == a.key; });
+                if (known == std::end(kActions)) {
+                    found.Add(file, item.keyLine, item.keyColumn, at, "unknown action");
+                    continue;
+                }
+                if (actionNode) {
+                    found.Add(file, item.keyLine, item.keyColumn, at, "one action per step");
+                    continue;
+                }
+                actionNode = &item;
+                step.action = known->action;
+            }
+            if (!hasAt && !entry.Find("at")) reader.Error(entry, key, "a step needs at (seconds)");
+            if (!actionNode) {
+                if (found.empty()) reader.Error(entry, key, "a step needs an action");
+                continue;
+            }
+            std::string at = key + "." + actionNode->key;
+            const DocNode& value = *actionNode;
+            switch (step.action) {
+                case ScriptStep::Action::Joystick:
+                    if (reader.Pair(value, at, step.axes) && (std::abs(step.axes.x) > 1 || std::abs(step.axes.y) > 1))
+                        reader.Error(value, at, "joystick axes lie in -1..1");
+                    break;
+                case ScriptStep::Action::WalkTo: reader.Pair(value, at, step.axes); break;
+                case ScriptStep::Action::Key: reader.Text(value, at, step.text); break;
+                case ScriptStep::Action::Snapshot: reader.Text(value, at, step.text); break;
+                case ScriptStep::Action::Tap: reader.Path(value, at, step.text); break;
+                case ScriptStep::Action::Pointer: reader.Pointer(value, at, step); break;
+                case ScriptStep::Action::Call: reader.Call(value, at, step); break;
+            }
+            if (entry.Find("radius") && step.action != ScriptStep::Action::WalkTo)
+                reader.Error(*entry.Find("radius"), key + ".radius", "radius belongs to walk_to");
+            script.steps.push_back(std::move(step));
+        }
+    }
+    errors.Append(found);
+    if (!found.empty()) return std::nullopt;
+    std::stable_sort(script.steps.begin(), script.steps.end(), [](const ScriptStep& a, const ScriptStep& b) { return a.at < b.at; });
+    return script;
+}
+
+bool InputScript::Check(Scene& scene, ContentErrors& errors) const {
+    bool ok = true;
+    auto fail = [&](const ScriptStep& step, const std::string& message) {
+        errors.Add(file, step.line, step.column, {}, message);
+        ok = false;
+    };
+    for (const ScriptStep& step : steps) {
+        if (step.action != ScriptStep::Action::Tap && step.action != ScriptStep::Action::Call) continue;
+        SceneObject* object = FindFromRoots(scene.roots(), step.text);
+        if (!object) {
+            fail(step, "no object at \"" + step.text + "\"");
+            continue;
+        }
+        if (step.action != ScriptStep::Action::Call) continue;
+        const Component* target = nullptr;
+        for (const auto& c : object->components()) {
+            if (!step.component.empty()) {
+                const ComponentType* wanted = Registry::Get().FindComponent(step.component);
+                if (!wanted || !wanted->isInstance(*c)) continue;
+            }
+            if (c->Type().FindOp(step.op)) {
+                target = c.get();
+                break;
+            }
+        }
+        if (!step.component.empty() && !Registry::Get().FindComponent(step.component)) {
+            fail(step, "unknown component type \"" + step.component + "\"");
+        } else if (!target) {
+            fail(step, "\"" + step.text + "\" has no " + (step.component.empty() ? "component" : step.component) +
+                           " with an operation \"" + step.op + "\"");
+        } else {
+            ArgKind wants = target->Type().FindOp(step.op)->arg;
+            bool fits = wants == step.arg.kind || step.arg.kind == ArgKind::None ||
+                        (wants == ArgKind::Float && step.arg.kind == ArgKind::Int);
+            if (wants == ArgKind::None && step.arg.kind != ArgKind::None) fits = false;
+            if (!fits) fail(step, step.component + "." + step.op + " takes a different argument");
+        }
+    }
+    return ok;
+}
+
+InputScriptPlayer::InputScriptPlayer(Scene& scene, InputScript script, SnapshotWriter writeSnapshot)
+    : scene_(scene), script_(std::move(script)), writeSnapshot_(std::move(writeSnapshot)) {}
+
+void InputScriptPlayer::BeforeFrame(float deltaTime) {
+    Input& input = Input::Of(scene_);
+    for (const std::string& key : keysToRelease_) input.ReleaseKey(key);
+    keysToRelease_.clear();
+    const double frameTime = scene_.time.unscaledTime + deltaTime + 1e-6;
+    while (next_ < script_.steps.size() && script_.steps[next_].at <= frameTime) Act(script_.steps[next_++]);
+    if (walking_) Steer();
+}
+
+void InputScriptPlayer::AfterFrame() {
+    for (const std::string& file : pendingSnapshots_)
+        if (writeSnapshot_) writeSnapshot_(file);
+    pendingSnapshots_.clear();
+}
+
+void InputScriptPlayer::Act(const ScriptStep& step) {
+    Input& input = Input::Of(scene_);
+    switch (step.action) {
+        case ScriptStep::Action::Joystick:
+            walking_ = false;
+            input.SetScriptedJoystick(step.axes, step.axes != Vec2(0, 0));
+            break;
+        case ScriptStep::Action::Key:
+            input.PressKey(step.text);
+            keysToRelease_.push_back(step.text);
+            break;
+        case ScriptStep::Action::Pointer:
+            input.SetPointer(step.axes, step.pointerState != ScriptStep::PointerState::Up);
+            break;
+        case ScriptStep::Action::WalkTo:
+            walking_ = true;
+            walkTarget_ = step.axes;
+            walkRadius_ = step.radius;
+            break;
+        case ScriptStep::Action::Snapshot: pendingSnapshots_.push_back(step.text); break;
+        case ScriptStep::Action::Tap: {
+            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
+            if (!object) {
+                scene_.log.Warning("input script: tap " + step.text + " names no object now");
+                break;
+            }
+            if (!object->activeInHierarchy()) break;
+            // A tap may add or remove components: hold them by reference.
+            std::vector<Ref<Component>> targets;
+            for (const auto& c : object->components()) targets.emplace_back(c.get());
+            for (const Ref<Component>& ref : targets)
+                if (Component* c = ref.get(); c && c->enabled() && c->object().activeInHierarchy())
+                    scene_.Guard(*c, "OnTap", [c] { c->OnTap(); });
+            break;
+        }
+        case ScriptStep::Action::Call: {
+            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
+            const ComponentType* wanted = step.component.empty() ? nullptr : Registry::Get().FindComponent(step.component);
+            Component* target = nullptr;
+            if (object)
+                for (const auto& c : object->components())
+                    if ((!wanted || wanted->isInstance(*c)) && c->Type().FindOp(step.op)) {
+                        target = c.get();
+                        break;
+                    }
+            std::string error;
+            if (!target)
+                scene_.log.Warning("input script: call " + step.text + " " + step.op + " names nothing now");
+            else if (!InvokeOperation(*target, step.op, step.arg, &error))
+                scene_.log.Warning("input script: " + error);
+            break;
+        }
+    }
+}
+
+void InputScriptPlayer::Steer() {
+    Input& input = Input::Of(scene_);
+    SceneObject* player = scene_.FindWithTag("Player");
+    if (!player) {
+        if (!warnedNoPlayer_) scene_.log.Warning("input script: walk_to finds no object tagged Player");
+        warnedNoPlayer_ = true;
+        input.SetScriptedJoystick(Vec2(0, 0), false);
+        walking_ = false;
+        return;
+    }
+    Vec3 at = player->transform().position();
+    Vec2 offset = walkTarget_ - Vec2(at.x, at.z);
+    float distance = glm::length(offset);
+    if (distance <= walkRadius_) {
+        input.SetScriptedJoystick(Vec2(0, 0), false);
+        walking_ = false;
+        return;
+    }
+    input.SetScriptedJoystick(offset / distance, true);
+}
+
+}  // namespace islet
