@@ -43,6 +43,9 @@ void CollectTargets(Transform& parent, std::vector<SceneObject*>& out) {
 
 UiSystems& UiSystems::Ensure(Scene& scene) {
     if (UiSystems* existing = scene.GetSystem<UiSystems>()) return *existing;
+    // The input state is added now: adding it from LatchInput would change the scene's systems while
+    // the frame walks them.
+    Input::Of(scene);
     scene.GetOrAddSystem<UiLayoutPass>();
     return scene.GetOrAddSystem<UiSystems>(scene);
 }

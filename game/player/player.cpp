@@ -1,25 +1,55 @@
 #include "game/player/player.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
+#include "engine/input/input.h"
+#include "engine/physics/character_mover.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/queries.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/animation_controller.h"
+#include "engine/present/particle_effect.h"
+#include "engine/ui/joystick.h"
+#include "game/defence/player_hp.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/pref_keys.h"
+#include "game/prototypes/grid/score_system.h"
 
 namespace game {
 
 using namespace islet;
 
+namespace {
+// The debug key's blow.
+constexpr int debugDamage = 5;
+// Pressed into the ground so the mover keeps touching it.
+constexpr float groundedFallSpeed = -2;
+// Damage and revive are reached by their registered names: a health component that does not offer
+// them is skipped.
+void CallHealth(PlayerHP& health, const char* op, const OpArg& arg) {
+    if (health.Type().FindOp(op)) InvokeOperation(health, op, arg);
+}
+}  // namespace
+
 ISLET_REGISTER(Player) {
     type.Field("moveForce", &Player::moveForce)
         .Field("rotationSpeed", &Player::rotationSpeed)
+        .Field("anim", &Player::anim)
+        .Field("myBody", &Player::myBody)
+        .Field("playerHp", &Player::playerHp)
+        .Field("controller", &Player::controller)
         .Field("groundCheck", &Player::groundCheck)
         .Field("gravity", &Player::gravity)
         .Field("groundDistance", &Player::groundDistance)
+        .Field("groundMask", &Player::groundMask)
+        .Field("joystick", &Player::joystick)
+        .Field("Coins", &Player::Coins)
         .Field("HealthVFX", &Player::HealthVFX)
         .Field("marketMenu", &Player::marketMenu)
+        .Field("tornadoEffect", &Player::tornadoEffect)
         .Field("velocity", &Player::velocity)
         .Field("isGrounded", &Player::isGrounded)
         .Field("isVacuuming", &Player::isVacuuming)
@@ -35,9 +65,13 @@ ISLET_REGISTER(Player) {
 
 void Player::SetMovementSpeed(int moveSpeed) { moveForce = static_cast<float>(moveSpeed); }
 
-void Player::EnableParticleEffect() {}
+void Player::EnableParticleEffect() {
+    if (ParticleEffect* swirl = tornadoEffect.get()) swirl->Play();
+}
 
-void Player::DisableParticleEffect() {}
+void Player::DisableParticleEffect() {
+    if (ParticleEffect* swirl = tornadoEffect.get()) swirl->Stop();
+}
 
 void Player::LoadVacuumValues() {
     PreferenceStore& prefs = Prefs::Of(scene());
@@ -45,50 +79,113 @@ void Player::LoadVacuumValues() {
 }
 
 void Player::Dead() {
+    SetAnimBool("Die", true);
     moveForce = 0;
     if (GameManager* hub = GameManager::Instance.get()) hub->EnableRespawnPanel();
 }
 
 void Player::Respawn() {
+    if (PlayerHP* health = playerHp.get()) CallHealth(*health, "Revive", OpArg{});
     // Without a hub the normal speed is the hub's default, so a respawned player can always move.
     GameManager* hub = GameManager::Instance.get();
     moveForce = static_cast<float>(hub ? hub->playerMoveSpeed : 5);
+    SetAnimBool("Die", false);
 }
 
-void Player::OnWake() {}
+void Player::OnWake() {
+    if (ParticleEffect* coins = Coins.get()) coins->Stop();
+}
 
-void Player::OnFirstFrame() {}
+void Player::OnFirstFrame() {
+    if (CharacterMover* mover = controller.get()) mover->detectCollisions = true;
+}
 
 void Player::OnFrame() {
     Move();
-    const Vec2 axes = JoystickAxes();
-    if (axes.x != 0 || axes.y != 0) {
-        if (!isVacuuming) Turn(axes.x, axes.y);
-    }
-    if (isVacuuming) {
-        if (Transform* slime = slimeToLookAt.get()) {
-            const Vec3 own = transform().position();
-            const Vec3 slimePosition = slime->position();
-            const Vec3 point{slimePosition.x, own.y, slimePosition.z};
-            if (glm::dot(point - own, point - own) > 1e-12f) transform().LookAt(point, kUp);
+    // A player without a health component cannot die, so it counts as alive.
+    const PlayerHP* health = GetComponent<PlayerHP>();
+    if (!health || health->currentHealth > 0) {
+        const Vec2 axes = JoystickAxes();
+        if (axes.x != 0 || axes.y != 0) {
+            SetAnimBool("Run", true);
+            if (!isVacuuming) Turn(axes.x, axes.y);
+        } else {
+            SetAnimBool("Run", false);
         }
+        if (isVacuuming) FaceSlime();
+    }
+    if (Input::Of(scene()).GetKeyDown("Space")) {
+        GameManager* hub = GameManager::Instance.get();
+        OpArg blow;
+        blow.kind = ArgKind::Int;
+        blow.i = debugDamage;
+        if (PlayerHP* hubHealth = hub ? hub->PlayerHP.get() : nullptr) CallHealth(*hubHealth, "TakeDamage", blow);
     }
 }
 
-void Player::OnTriggerEnter(const Collider&) {}
+void Player::Move() {
+    Scene& owner = scene();
+    const float dt = owner.time.deltaTime;
+    const Transform* check = groundCheck.get();
+    isGrounded = check && OverlapSphereCount(owner, check->position(), groundDistance, groundMask) > 0;
+    if (isGrounded && velocity.y < 0) velocity.y = groundedFallSpeed;
+    velocity.y += gravity * dt;
 
-void Player::OnTriggerStay(const Collider&) {}
-
-void Player::OnTriggerLeave(const Collider&) {}
-
-void Player::Move() {}
+    CharacterMover* mover = controller.get();
+    if (!mover) return;
+    // Joystick up is world +z and right is world +x, whatever the camera sees.
+    const Vec2 axes = JoystickAxes();
+    const Vec3 move{axes.x, 0, axes.y};
+    if (glm::dot(move, move) >= 1e-10f) mover->Move(move * moveForce * dt);
+    mover->Move(velocity * dt);
+}
 
 void Player::Turn(float h, float v) {
-    const float heading = std::atan2(h, v) * 180.0f / 3.14159265358979f;
+    const float heading = std::atan2(h, v) * 180.0f / std::numbers::pi_v<float>;
     const float factor = glm::clamp(scene().time.deltaTime * rotationSpeed, 0.0f, 1.0f);
     transform().SetRotation(glm::slerp(transform().rotation(), EulerToQuat({0, heading, 0}), factor));
 }
 
-Vec2 Player::JoystickAxes() const { return {0, 0}; }
+void Player::FaceSlime() {
+    const Transform* slime = slimeToLookAt.get();
+    if (!slime) return;
+    const Vec3 own = transform().position();
+    const Vec3 point{slime->position().x, own.y, slime->position().z};
+    // Standing on the slime gives no direction to face.
+    if (glm::dot(point - own, point - own) > 1e-12f) transform().LookAt(point, kUp);
+}
+
+void Player::OnTriggerEnter(const Collider& other) {
+    if (ParticleEffect* coins = Coins.get()) {
+        if (other.CompareTag("Refinery") && ScoreSystem::slimeScore > 2)
+            coins->Play();
+        else
+            coins->Stop();
+    }
+    if (other.CompareTag("Market"))
+        if (SceneObject* menu = marketMenu.get()) menu->SetActive(true);
+}
+
+void Player::OnTriggerStay(const Collider& other) {
+    if (!other.CompareTag("MedBay")) return;
+    SceneObject* effect = HealthVFX.get();
+    if (effect && !effect->activeInHierarchy()) effect->SetActive(true);
+}
+
+void Player::OnTriggerLeave(const Collider& other) {
+    if (other.CompareTag("MedBay"))
+        if (SceneObject* effect = HealthVFX.get()) effect->SetActive(false);
+    if (other.CompareTag("Market"))
+        if (SceneObject* menu = marketMenu.get()) menu->SetActive(false);
+}
+
+void Player::SetAnimBool(const char* name, bool value) {
+    if (AnimationController* controllerOfAnim = anim.get()) controllerOfAnim->SetBool(name, value);
+}
+
+Vec2 Player::JoystickAxes() const {
+    const Joystick* stick = joystick.get();
+    return stick ? Vec2(stick->Horizontal(), stick->Vertical()) : Vec2(0, 0);
+}
 
 }  // namespace game

@@ -8,6 +8,15 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/physics/layer_mask.h"
+
+namespace islet {
+class AnimationController;
+class CharacterMover;
+class Joystick;
+class ParticleEffect;
+class PhysicsBody;
+}  // namespace islet
 
 namespace game {
 
@@ -19,12 +28,19 @@ class Player : public islet::Component {
 public:
     float moveForce = 5;        // units per second at full deflection; 0 while dead, 1 while the vacuum holds a slime
     float rotationSpeed = 30;   // turning: interpolation factor per second
+    islet::Ref<islet::AnimationController> anim;  // bools "Run" and "Die"
+    islet::Ref<islet::PhysicsBody> myBody;        // not used by the behaviour
     islet::Ref<PlayerHP> playerHp;
+    islet::Ref<islet::CharacterMover> controller;
     islet::Ref<islet::Transform> groundCheck;  // centre of the ground test, at the feet
     float gravity = -9.81f;     // units per second squared
     float groundDistance = 0;   // radius of the ground test sphere
+    islet::LayerMask groundMask;  // layers that count as ground
+    islet::Ref<islet::Joystick> joystick;
+    islet::Ref<islet::ParticleEffect> Coins;  // coin burst at the refinery
     islet::Ref<islet::SceneObject> HealthVFX;
     islet::Ref<islet::SceneObject> marketMenu;
+    islet::Ref<islet::ParticleEffect> tornadoEffect;  // the suction swirl at the nozzle
     islet::Vec3 velocity{0, 0, 0};  // the fall; only y changes
     bool isGrounded = false;
     bool isVacuuming = false;   // set by the vacuum while it holds a slime
@@ -53,6 +69,8 @@ private:
 
     void Move();
     void Turn(float h, float v);
+    void FaceSlime();
+    void SetAnimBool(const char* name, bool value);
     islet::Vec2 JoystickAxes() const;
 };
 
