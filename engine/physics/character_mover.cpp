@@ -2,7 +2,9 @@
 //
 // A move runs in up to three passes: up by stepOffset (only when it moves
 // sideways and not upward), sideways with sliding, then down by what it
-// climbed plus any downward part of the move. Each pass sweeps the capsule,
+// climbed plus any downward part of the move; when that does not end on
+// walkable ground the step did not exist, and the move runs again sideways
+// and down without it. Each pass sweeps the capsule,
 // stops skinWidth short of what it hits, and carries on with what is left
 // of the motion along the surface; walls and too-steep slopes slide it
 // sideways only, so it never climbs them. A last short probe downward tells
@@ -50,7 +52,8 @@ unsigned CharacterMover::Move(const Vec3& displacement) {
 
 namespace {
 
-enum class Pass { Up, Side, Down };
+// StepDown is the way down of a step: an edge no higher than the step holds it too.
+enum class Pass { Up, Side, Down, StepDown };
 
 struct SweepHit {
     float fraction = 1;
@@ -129,6 +132,7 @@ struct MoveState {
     ColliderProxy& mover;
     float skin;
     float cosSlope;
+    float stepTop;  // the highest point it may step onto
     unsigned hits = 0;
     bool grounded = false;
 
@@ -158,16 +162,22 @@ struct MoveState {
             float length = glm::length(remaining);
             if (length < 1e-6f) break;
             Vec3 dir = remaining / length;
+            // The sweep reaches one skin further, so the mover stops a skin short of what it meets, also
+            // when it starts closer than that.
+            float reach = length + skin;
             SweepHit h;
-            if (!Sweep(pos, pos + remaining, h)) {
+            if (!Sweep(pos, pos + dir * reach, h)) {
                 pos += remaining;
                 break;
             }
-            float travel = std::max(0.0f, h.fraction * length - skin);
+            float travel = std::min(length, h.fraction * reach - skin);
             pos += dir * travel;
             Record(h);
             Vec3 n = h.normal;
             bool walkable = n.y >= cosSlope;
+            // An edge can look walkable from its top face; it only is when it is low enough to step onto.
+            if (walkable && pass == Pass::Side && h.point.y > stepTop) walkable = false;
+            if (!walkable && pass == Pass::StepDown && h.point.y <= stepTop) walkable = true;
             if (walkable) {
                 hits |= kMoveHitBelow;
                 if (pass != Pass::Up) grounded = true;
@@ -176,15 +186,16 @@ struct MoveState {
             } else {
                 hits |= kMoveHitSides;
             }
-            if (pass == Pass::Up || (pass == Pass::Down && walkable)) break;
-            Vec3 leftover = dir * (length - travel);
+            bool down = pass == Pass::Down || pass == Pass::StepDown;
+            if (pass == Pass::Up || (down && walkable)) break;
+            Vec3 leftover = dir * std::max(0.0f, length - travel);
             if (pass == Pass::Side && !walkable) {
                 // Walls and steep slopes turn it sideways; they never lift it.
                 Vec3 flat(n.x, 0, n.z);
                 if (glm::dot(flat, flat) > 1e-8f) n = glm::normalize(flat);
             }
             remaining = leftover - n * glm::dot(leftover, n);
-            if (pass == Pass::Down) remaining.y = std::min(remaining.y, 0.0f);
+            if (down) remaining.y = std::min(remaining.y, 0.0f);
             // In a corner the slides would fight each other; stop instead of jittering.
             if (glm::dot(remaining, wanted) <= 0) break;
         }
@@ -215,21 +226,38 @@ unsigned PhysicsWorldImpl::Move(ColliderProxy& p, const Vec3& displacement) {
     CharacterMover& m = *p.mover;
     if (!std::isfinite(displacement.x + displacement.y + displacement.z)) return kMoveHitNone;
 
-    MoveState state{*this, p, std::max(1e-4f, m.skinWidth),
-                    std::cos(glm::radians(std::clamp(m.slopeLimit, 0.0f, 90.0f))) - 1e-4f};
     const Vec3 start = p.pos;
     Vec3 pos = start;
+    const float skin = std::max(1e-4f, m.skinWidth);
+    const float feet = p.key.shape.height * p.key.scale.y * 0.5f;
+    MoveState state{*this, p, skin, std::cos(glm::radians(std::clamp(m.slopeLimit, 0.0f, 90.0f))) - 1e-4f, 0};
     state.Recover(pos);
+    state.stepTop = pos.y - feet + std::max(0.0f, m.stepOffset) + skin;
 
     Vec3 sideways(displacement.x, 0, displacement.z);
     float vertical = displacement.y;
     bool movesSideways = glm::dot(sideways, sideways) > 1e-12f;
-    float climbed = 0;
-    if (movesSideways && m.stepOffset > 0 && vertical <= 0) climbed = state.Slide(pos, Vec3(0, m.stepOffset, 0), Pass::Up);
     if (vertical > 0) state.Slide(pos, Vec3(0, vertical, 0), Pass::Up);
-    if (movesSideways) state.Slide(pos, sideways, Pass::Side);
-    float down = climbed + std::max(0.0f, -vertical);
-    if (down > 0) state.Slide(pos, Vec3(0, -down, 0), Pass::Down);
+    // First try the move lifted by the step; it holds only if it comes down on walkable ground.
+    bool stepped = false;
+    if (movesSideways && m.stepOffset > 0 && vertical <= 0) {
+        const Vec3 before = pos;
+        const std::size_t contactsBefore = p.moveContacts.size();
+        float climbed = state.Slide(pos, Vec3(0, m.stepOffset, 0), Pass::Up);
+        state.Slide(pos, sideways, Pass::Side);
+        state.grounded = false;
+        state.Slide(pos, Vec3(0, -(climbed - vertical), 0), Pass::StepDown);
+        stepped = state.grounded;
+        if (!stepped) {
+            pos = before;
+            state.hits = 0;
+            p.moveContacts.resize(contactsBefore);
+        }
+    }
+    if (!stepped) {
+        if (movesSideways) state.Slide(pos, sideways, Pass::Side);
+        if (vertical < 0) state.Slide(pos, Vec3(0, vertical, 0), Pass::Down);
+    }
     if (!state.grounded) {
         SweepHit h;
         if (state.Sweep(pos, pos - Vec3(0, state.skin * 2, 0), h) && h.normal.y >= state.cosSlope) {
