@@ -18,8 +18,8 @@ struct ParentSpan {
 ParentSpan SpanOfParent(const Component& c) {
     SceneObject* parent = c.object().parent();
     if (!parent) return {};
-    if (const UiRect* rect = parent->GetComponent<UiRect>()) return {rect->rectSize(), rect->pivot};
     if (const Canvas* canvas = parent->GetComponent<Canvas>()) return {canvas->size(), {0.5f, 0.5f}};
+    if (const UiRect* rect = parent->GetComponent<UiRect>()) return {rect->rectSize(), rect->pivot};
     return {};
 }
 
@@ -87,6 +87,7 @@ std::vector<Canvas*> Canvas::All(Scene& scene) {
 }
 
 Vec2 UiRect::rectSize() const {
+    if (const Canvas* canvas = GetComponent<Canvas>()) return canvas->size();
     ParentSpan parent = SpanOfParent(*this);
     return (anchorMax - anchorMin) * parent.size + size;
 }
@@ -95,7 +96,8 @@ ScreenRect UiRect::screenRect() const {
     Vec3 at = transform().position();
     Vec3 scale = transform().lossyScale();
     Vec2 pixels = rectSize() * Vec2(std::abs(scale.x), std::abs(scale.y));
-    return {at.x - pivot.x * pixels.x, at.y - pivot.y * pixels.y, pixels.x, pixels.y};
+    Vec2 p = GetComponent<Canvas>() ? Vec2(0.5f, 0.5f) : pivot;
+    return {at.x - p.x * pixels.x, at.y - p.y * pixels.y, pixels.x, pixels.y};
 }
 
 void UiRect::SetAnchoredPosition(const Vec2& position) {
@@ -104,6 +106,8 @@ void UiRect::SetAnchoredPosition(const Vec2& position) {
 }
 
 void UiRect::Layout() {
+    // A canvas's own rectangle is the screen; the canvas places it.
+    if (GetComponent<Canvas>()) return;
     ParentSpan parent = SpanOfParent(*this);
     Vec2 parentMin = -parent.pivot * parent.size;
     Vec2 anchorPoint = parentMin + parent.size * (anchorMin + (anchorMax - anchorMin) * pivot);

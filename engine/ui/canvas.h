@@ -14,6 +14,7 @@
 // tween) moves the element, and the layout pass (step 1 and step 6 of every
 // frame, and when a UiRect is enabled) reads anchoredPosition back from it. Writing
 // anchoredPosition moves the element at the next pass; SetAnchoredPosition at once.
+// A UiRect on the canvas's own object spans the screen whatever its fields say.
 
 #include <vector>
 

@@ -90,3 +90,22 @@ TEST_F(LayoutTest, MovingTheTransformMovesTheElementAndKeepsItsAnchorOffset) {
 
 }  // namespace
 }  // namespace islet::testing
+
+namespace islet::testing {
+namespace {
+
+TEST_F(LayoutTest, ARectangleOnTheCanvasItselfSpansTheScreen) {
+    UiRect* own = canvas->object().AddComponent<UiRect>();
+    own->size = {10, 10};
+    UiRect* corner = Element("Corner", {1, 0}, {-50, 50}, {100, 100});
+    Input::Of(scene).SetScreenSize(540, 960);
+    Frame();
+    ExpectRect(own->screenRect(), 0, 0, 540, 960);
+    ExpectRect(corner->screenRect(), 540 - 50, 0, 50, 50);
+    Vec2 local = ScreenPointToLocalPoint(own->transform(), {540, 960});
+    EXPECT_NEAR(local.x, 540, 1e-3f);
+    EXPECT_NEAR(local.y, 960, 1e-3f);
+}
+
+}  // namespace
+}  // namespace islet::testing

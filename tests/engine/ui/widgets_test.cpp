@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/present/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
@@ -124,6 +125,47 @@ TEST_F(WidgetsTest, ImageFillIsClamped) {
     EXPECT_EQ(image->fillAmount, 1);
     image->fillAmount = -2;
     EXPECT_EQ(image->fill(), 0);
+}
+
+}  // namespace
+}  // namespace islet::testing
+
+namespace islet::testing {
+namespace {
+
+// Taps a component in the world through the main camera's ray; counts them.
+class Tappable : public Component {
+    ISLET_COMPONENT(Tappable)
+public:
+    int taps = 0;
+    void OnTap() override { ++taps; }
+};
+
+ISLET_REGISTER(Tappable) {}
+
+TEST_F(WidgetsTest, TapsOffTheInterfaceGoToTheObjectAlongTheCameraRay) {
+    scene.CreateObject("Camera")->AddComponent<Camera>();
+    Tappable* rock = scene.CreateObject("Rock")->AddComponent<Tappable>();
+    std::vector<Ray> rays;
+    UiSystems::Ensure(scene).SetObjectPicker([&](const Ray& ray) -> SceneObject* {
+        rays.push_back(ray);
+        return ray.direction.x > 0.1f ? &rock->object() : nullptr;
+    });
+    PressAt({1000, 960});
+    EXPECT_EQ(rock->taps, 1);
+    ASSERT_EQ(rays.size(), 1u);
+    EXPECT_GT(rays[0].direction.z, 0) << "along the camera's view";
+    PressAt({100, 960});
+    EXPECT_EQ(rock->taps, 1) << "the picker found nothing there";
+    PressAt({540, 960});
+    EXPECT_EQ(rays.size(), 2u) << "a tap on the button does not reach the world";
+    EXPECT_EQ(receiver->hits, 1);
+    Input::Of(scene).SetPointer({540, 960}, false);
+    Frame();
+    EXPECT_TRUE(UiSystems::Ensure(scene).IsPointerOverUi());
+    Input::Of(scene).SetPointer({10, 10}, false);
+    Frame();
+    EXPECT_FALSE(UiSystems::Ensure(scene).IsPointerOverUi());
 }
 
 }  // namespace
