@@ -192,21 +192,21 @@ void AnimationController::Advance(float deltaTime) {
         entered_ = false;
     }
     if (!ikPass || !isActiveAndEnabled()) return;
-    std::vector<Component*> receivers;
-    for (const auto& c : object().components()) receivers.push_back(c.get());
-    for (Component* c : receivers)
+    // By index: a hook may add a component, which then takes part from the next frame.
+    const auto& components = object().components();
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        Component* c = components[i].get();
         if (c->isActiveAndEnabled()) scene().Guard(*c, "OnInverseKinematics", [c] { c->OnInverseKinematics(0); });
+    }
 }
 
 // Calls the events whose times fall in (from, to] of the clip, or [from, to] when the state
 // has just begun; a looping clip's events recur every length seconds.
 void AnimationController::CallEvents(const AnimationState& s, float from, float to) {
     if (s.events.empty() || to < from) return;
-    struct Due {
-        float at;
-        std::size_t index;
-    };
-    std::vector<Due> due;
+    std::vector<DueEvent>& due = due_;
+    due.clear();
     const bool fromIncluded = entered_;
     for (std::size_t i = 0; i < s.events.size(); ++i) {
         float e = s.events[i].time;
@@ -220,9 +220,11 @@ void AnimationController::CallEvents(const AnimationState& s, float from, float 
         // A frame longer than many loops calls each event at most a few times, not without end.
         for (int n = 0; n < 16 && e + k * s.length <= to; ++n, k += 1) due.push_back({static_cast<float>(e + k * s.length), i});
     }
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    std::stable_sort(due.begin(), due.end(), [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
     const std::string playing = state;
-    for (const Due& d : due) {
+    // Copied: an event may make this controller advance again (a Play from inside), reusing due_.
+    const std::vector<DueEvent> calls = due;
+    for (const DueEvent& d : calls) {
         // An event may switch the controller off or send it to another state: the rest wait.
         if (!isActiveAndEnabled() || state != playing) return;
         CallEvent(s.events[d.index]);

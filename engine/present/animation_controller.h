@@ -82,6 +82,11 @@ private:
     void CallEvent(const AnimationEvent& e);
     void WarnOnce(const std::string& key, const std::string& text);
 
+    struct DueEvent {
+        float at;
+        std::size_t index;
+    };
+    std::vector<DueEvent> due_;  // reused each advance
     bool entered_ = false;  // the state began this advance: events at its start are due
     std::vector<std::string> warned_;
 };

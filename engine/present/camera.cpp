@@ -44,16 +44,26 @@ void Camera::OnDisable() {
     std::erase_if(list.cameras, [this](const Ref<Camera>& c) { return c.get() == this || !c.get(); });
 }
 
-Camera* Camera::Main(Scene& scene) {
-    CameraList& list = CamerasOf(scene);
+namespace {
+
+template <class List, class Get>
+Camera* PickMain(const List& cameras, Get get) {
     Camera* first = nullptr;
-    for (const Ref<Camera>& ref : list.cameras) {
-        Camera* c = ref.get();
+    for (const auto& item : cameras) {
+        Camera* c = get(item);
         if (!c || !c->isActiveAndEnabled()) continue;
         if (c->object().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;
+}
+
+}  // namespace
+
+Camera* Camera::Main(Scene& scene) {
+    if (Camera* c = PickMain(CamerasOf(scene).cameras, [](const Ref<Camera>& r) { return r.get(); })) return c;
+    // While a scene loads, objects wake before any camera is enabled: look through the tree.
+    return PickMain(scene.FindObjectsOfType<Camera>(), [](Camera* c) { return c; });
 }
 
 std::vector<Camera*> Camera::All(Scene& scene) {

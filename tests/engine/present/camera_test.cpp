@@ -113,5 +113,28 @@ TEST_F(CameraTest, TheTaggedCameraIsMainElseTheFirst) {
     EXPECT_EQ(Camera::Main(scene), nullptr);
 }
 
+// Looks for the main camera when it wakes, as facing labels do.
+class CameraSeeker : public Component {
+    ISLET_COMPONENT(CameraSeeker)
+public:
+    Camera* found = nullptr;
+    void OnWake() override { found = Camera::Main(scene()); }
+};
+
+ISLET_REGISTER(CameraSeeker) {}
+
+TEST_F(CameraTest, ObjectsWakingBeforeTheCameraIsEnabledFindIt) {
+    scene.RemoveNow(camera->object());
+    SceneObject* root = scene.CreateDetached("Level");
+    CameraSeeker* seeker = scene.CreateDetached("Label")->AddComponent<CameraSeeker>();
+    seeker->object().transform().SetParent(&root->transform());
+    SceneObject* rig = scene.CreateDetached("Main Camera");
+    rig->tag = "MainCamera";
+    Camera* later = rig->AddComponent<Camera>();
+    rig->transform().SetParent(&root->transform());
+    scene.Attach(*root, nullptr);
+    EXPECT_EQ(seeker->found, later);
+}
+
 }  // namespace
 }  // namespace islet::testing
