@@ -1,10 +1,12 @@
 // Opening a store file. The order matters: take the game's lock first, so
 // no other game touches the file while it is checked, moved aside or
 // created; check an existing file fully before writing to it; never write
-// over one that fails a check.
+// over one that fails a check; build a new store under another name and
+// rename it into place, so the path only ever holds a whole store.
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -55,78 +57,103 @@ bool IsPassing(int code) {
     }
 }
 
-bool Failed(Attempt& attempt, sqlite::Status status, bool existing) {
+bool Failed(Attempt& attempt, sqlite::Status status, bool aboutTheFile) {
     if (status.ok()) return false;
-    if (existing && !IsPassing(status.code)) attempt.damage = status.message;
+    if (aboutTheFile && !IsPassing(status.code)) attempt.damage = status.message;
     attempt.status = std::move(status);
     return true;
 }
 
-// Whether an existing file is a sound store of ours (or an empty database).
-bool CheckFile(sqlite3* db, Attempt& attempt) {
+enum class FileKind { Store, EmptyDatabase, Bad };
+
+// Whether an existing file is a sound store of ours, or a database with nothing in it yet.
+FileKind CheckFile(sqlite3* db, Attempt& attempt) {
     std::string applicationId;
     std::string tables;
     std::string integrity;
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA application_id", applicationId), true)) return false;
-    if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables), true)) return false;
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA application_id", applicationId), true)) return FileKind::Bad;
+    if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables), true))
+        return FileKind::Bad;
     bool ours = applicationId == std::to_string(storeApplicationId);
-    if (!ours && !(applicationId == "0" && tables == "0")) {
+    bool empty = applicationId == "0" && tables == "0";
+    if (!ours && !empty) {
         attempt.damage = "it is not a preference store";
-        return false;
+        return FileKind::Bad;
     }
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA integrity_check", integrity), true)) return false;
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA integrity_check", integrity), true)) return FileKind::Bad;
     if (integrity != "ok") {
         attempt.damage = "integrity check failed: " + integrity;
-        return false;
+        return FileKind::Bad;
     }
-    return true;
+    return ours ? FileKind::Store : FileKind::EmptyDatabase;
 }
 
-Attempt Load(sqlite3* db, Attempt attempt, bool existing, Log& log, const std::string& path) {
+void Load(sqlite3* db, Attempt& attempt, Log& log, const std::string& path) {
     sqlite::Statement select;
-    if (Failed(attempt, sqlite::Prepare(db, "SELECT key, type, value FROM prefs", select), existing)) return attempt;
+    if (Failed(attempt, sqlite::Prepare(db, "SELECT key, type, value FROM prefs", select), true)) return;
     int code;
     int skipped = 0;
     while ((code = sqlite3_step(select.get())) == SQLITE_ROW)
         if (!ReadRow(select.get(), attempt.table)) ++skipped;
-    if (Failed(attempt, sqlite::LastError(db, code == SQLITE_DONE ? SQLITE_OK : code), existing)) return attempt;
+    if (Failed(attempt, sqlite::LastError(db, code == SQLITE_DONE ? SQLITE_OK : code), true)) return;
     if (skipped > 0)
         log.Warning("preference store " + path + ": skipped " + std::to_string(skipped) + " keys of unknown type");
-    return attempt;
 }
 
-Attempt TryOpen(const std::string& path, bool existing, const SqliteStoreOptions& options, Log& log) {
+// Marks a database as a store and gives it its tables and journal (one transaction each).
+sqlite::Status MakeStore(sqlite3* db) {
+    std::string mode;
+    sqlite::Status status = sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode);
+    if (!status.ok()) return status;
+    if (mode != "wal") return {SQLITE_ERROR, "cannot switch the journal to write-ahead mode (" + mode + ")"};
+    std::string stamp = "BEGIN IMMEDIATE;" + std::string(createSchema) +
+                        "PRAGMA application_id=" + std::to_string(storeApplicationId) +
+                        "; PRAGMA user_version=1; COMMIT;";
+    status = sqlite::Exec(db, stamp.c_str());
+    if (!status.ok() && !sqlite3_get_autocommit(db)) sqlite::Exec(db, "ROLLBACK");
+    return status;
+}
+
+// Opens an existing file: checks it whole, then sets the game's connection up.
+Attempt TryOpen(const std::string& path, const SqliteStoreOptions& options, Log& log) {
     Attempt attempt;
-    int flags = SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY
-                                                        : SQLITE_OPEN_READWRITE | (existing ? 0 : SQLITE_OPEN_CREATE));
-    if (Failed(attempt, sqlite::Open(path, flags, attempt.db), existing)) return attempt;
+    int flags = SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    if (Failed(attempt, sqlite::Open(path, flags, attempt.db), true)) return attempt;
     sqlite3* db = attempt.db.get();
     // A second program reading for a moment (islet prefs list) must not fail the game's start.
     sqlite3_busy_timeout(db, 2000);
-    if (existing && !CheckFile(db, attempt)) return attempt;
+    FileKind kind = CheckFile(db, attempt);
+    if (kind == FileKind::Bad) return attempt;
     if (options.readOnly) {
-        std::string tables;
-        if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", tables),
-                   true))
-            return attempt;
-        return tables == "0" ? std::move(attempt) : Load(db, std::move(attempt), existing, log, path);
-    }
-
-    std::string mode;
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode), existing)) return attempt;
-    if (mode != "wal") {
-        attempt.status = {SQLITE_ERROR, "cannot switch the journal to write-ahead mode (" + mode + ")"};
+        if (kind == FileKind::Store) Load(db, attempt, log, path);
         return attempt;
     }
+    if (kind == FileKind::EmptyDatabase && Failed(attempt, MakeStore(db), true)) return attempt;
+    std::string mode;
+    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode), true)) return attempt;
     const char* setup = options.fullSync ? "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;"
                                          : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;";
-    if (Failed(attempt, sqlite::Exec(db, setup), existing)) return attempt;
-    if (!existing) {
-        std::string stamp = "PRAGMA application_id=" + std::to_string(storeApplicationId) + "; PRAGMA user_version=1;";
-        if (Failed(attempt, sqlite::Exec(db, stamp.c_str()), false)) return attempt;
+    if (Failed(attempt, sqlite::Exec(db, setup), true)) return attempt;
+    Load(db, attempt, log, path);
+    return attempt;
+}
+
+// Builds a new store beside path and renames it into place, so that a
+// game killed while creating it leaves no half-made store behind.
+sqlite::Status Create(const std::string& path) {
+    std::string draft = path + ".creating";
+    unlink(draft.c_str());
+    sqlite::Status status;
+    {
+        sqlite::Connection db;
+        status = sqlite::Open(draft, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, db);
+        if (status.ok()) status = MakeStore(db.get());
+        // Closing folds the draft's log into it.
     }
-    if (Failed(attempt, sqlite::Exec(db, createSchema), existing)) return attempt;
-    return Load(db, std::move(attempt), existing, log, path);
+    if (status.ok() && rename(draft.c_str(), path.c_str()) != 0)
+        status = {SQLITE_CANTOPEN, "cannot rename " + draft + " to " + path + ": " + std::strerror(errno)};
+    if (!status.ok()) unlink(draft.c_str());
+    return status;
 }
 
 std::string UtcStamp() {
@@ -172,7 +199,7 @@ StoreOpening Fail(StoreError error, std::string message) { return StoreOpening{n
 StoreOpening OpenReadOnly(const std::string& path, Log& log, const SqliteStoreOptions& options) {
     if (!Exists(path)) return Fail(StoreError::Missing, "no preference store at " + path);
     if (!IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
-    Attempt attempt = TryOpen(path, true, options, log);
+    Attempt attempt = TryOpen(path, options, log);
     if (!attempt.damage.empty()) return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.damage);
     if (!attempt.status.ok())
         return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.status.message);
@@ -204,19 +231,21 @@ StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStor
 
     bool existing = Exists(path);
     if (existing && !IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
-    if (!existing && (Exists(path + "-wal") || Exists(path + "-shm"))) {
+    if (!existing) {
         // A log without its main file belongs to no store: replayed into a new one it would corrupt it.
-        std::string aside;
-        std::string error;
         for (const char* suffix : {"-wal", "-shm"}) {
             std::string companion = path + suffix;
             if (!Exists(companion)) continue;
+            std::string aside;
+            std::string error;
             if (!MoveAside(companion, aside, error)) return Fail(StoreError::Unwritable, error);
             log.Warning("preference store " + path + ": moved the stray " + companion + " to " + aside);
         }
+        sqlite::Status created = Create(path);
+        if (!created.ok()) return Fail(ErrorOf(created), "cannot create " + path + ": " + created.message);
     }
 
-    Attempt attempt = TryOpen(path, existing, options, log);
+    Attempt attempt = TryOpen(path, options, log);
     if (!attempt.damage.empty()) {
         std::string reason = attempt.damage;
         attempt = Attempt{};  // closes the damaged file before it moves
@@ -226,9 +255,13 @@ StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStor
             return Fail(StoreError::Unwritable, path + " is damaged (" + reason + ") and " + error);
         log.Error("preference store " + path + " is damaged (" + reason + "); moved it to " + aside +
                   " and starting with an empty store");
-        attempt = TryOpen(path, false, options, log);
+        sqlite::Status created = Create(path);
+        if (!created.ok()) return Fail(ErrorOf(created), "cannot create " + path + ": " + created.message);
+        attempt = TryOpen(path, options, log);
+        if (!attempt.damage.empty()) return Fail(StoreError::Unwritable, "cannot open " + path + ": " + attempt.damage);
     }
-    if (!attempt.status.ok()) return Fail(ErrorOf(attempt.status), "cannot open " + path + ": " + attempt.status.message);
+    if (!attempt.status.ok())
+        return Fail(ErrorOf(attempt.status), "cannot open " + path + ": " + attempt.status.message);
 
     auto store = std::make_unique<SqliteStore>(path, log, options, std::move(attempt.db), std::move(attempt.table),
                                                std::move(lock));

@@ -1,0 +1,148 @@
+// islet prefs, run as the program itself.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/engine/prefs/store_folder.h"
+
+namespace islet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+class PrefsVerbTest : public StoreFolder {
+protected:
+    // Runs islet with args; env holds "NAME=value" settings, "-NAME" to unset one.
+    Outcome Islet(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        const char* islet = std::getenv("ISLET_BIN");
+        EXPECT_NE(islet, nullptr) << "ISLET_BIN names the islet program";
+        std::string command = "env";
+        for (const std::string& setting : env)
+            command += setting[0] == '-' ? " -u " + Quote(setting.substr(1)) : " " + Quote(setting);
+        command += " " + Quote(islet ? islet : "islet");
+        for (const std::string& arg : args) command += " " + Quote(arg);
+        command += " >" + Quote(folder + "/out") + " 2>" + Quote(folder + "/err");
+        int status = std::system(command.c_str());
+        Outcome outcome;
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.out = ReadFile(folder + "/out");
+        outcome.err = ReadFile(folder + "/err");
+        fs::remove(folder + "/out");
+        fs::remove(folder + "/err");
+        return outcome;
+    }
+    Outcome Prefs(std::vector<std::string> args) {
+        args.insert(args.begin(), {"prefs", "--prefs", path});
+        return Islet(args);
+    }
+};
+
+TEST_F(PrefsVerbTest, SetThenListAndGet) {
+    for (const std::vector<std::string>& set : std::vector<std::vector<std::string>>{
+             {"set", "Score", "int", "500"},
+             {"set", "Size", "float", "1.629286"},
+             {"set", "a\tkey", "int", "-2147483648"},
+             {"set", "it's", "float", "-0.5"},
+             {"set", "MapTile12", "float", "3"},
+             {"set", "MapTile12", "int", "12"},
+         }) {
+        Outcome set_ = Prefs(set);
+        EXPECT_EQ(set_.exitCode, 0) << set_.err;
+    }
+    Outcome list = Prefs({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out,
+              "MapTile12\tint\t12\n"
+              "Score\tint\t500\n"
+              "Size\tfloat\t1.629286\n"
+              "a\\tkey\tint\t-2147483648\n"
+              "it's\tfloat\t-0.5\n");
+    EXPECT_EQ(Prefs({"get", "Size"}).out, "1.629286\n");
+    EXPECT_EQ(Prefs({"get", "Score"}).out, "500\n");
+
+    Outcome missing = Prefs({"get", "Gold"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("no key 'Gold'"), std::string::npos) << missing.err;
+
+    EXPECT_EQ(Prefs({"delete-all"}).exitCode, 0);
+    Outcome empty = Prefs({"list"});
+    EXPECT_EQ(empty.exitCode, 0);
+    EXPECT_EQ(empty.out, "");
+}
+
+TEST_F(PrefsVerbTest, TheGameNamePicksTheStoreInTheDataFolder) {
+    Outcome xdg = Islet({"prefs", "--game", "grid", "set", "Score", "int", "1"}, {"XDG_DATA_HOME=" + folder + "/data"});
+    EXPECT_EQ(xdg.exitCode, 0) << xdg.err;
+    EXPECT_TRUE(fs::is_regular_file(folder + "/data/islet/grid.sqlite3"));
+
+    Outcome home = Islet({"prefs", "--game", "runner", "set", "Score", "int", "2"}, {"-XDG_DATA_HOME", "HOME=" + folder});
+    EXPECT_EQ(home.exitCode, 0) << home.err;
+    path = folder + "/.local/share/islet/runner.sqlite3";
+    EXPECT_EQ(Prefs({"get", "Score"}).out, "2\n");
+}
+
+TEST_F(PrefsVerbTest, ListWorksWhileAGameHoldsTheStoreAndChangesAreRefused) {
+    auto game = Open();
+    game->SetInt("Score", 700);
+    game->SetFloat("VacuumSpeed", 0.9f);
+
+    Outcome list = Prefs({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Score\tint\t700\nVacuumSpeed\tfloat\t0.9\n");
+
+    Outcome set = Prefs({"set", "Score", "int", "1"});
+    EXPECT_EQ(set.exitCode, 3);
+    EXPECT_NE(set.err.find("in use by another running game"), std::string::npos) << set.err;
+    EXPECT_EQ(Prefs({"delete-all"}).exitCode, 3);
+    game->SetInt("Score", 800);
+    EXPECT_EQ(Prefs({"get", "Score"}).out, "800\n");
+}
+
+TEST_F(PrefsVerbTest, ErrorsAreClearAndExitWithTheirCode) {
+    WriteFile(folder + "/plain-file", "x");
+    WriteFile(folder + "/damaged.sqlite3", "not a database");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"prefs", "--prefs", path, "set", "X", "int", "abc"}, 2, "'abc' is not a 32-bit whole number"},
+        {{"prefs", "--prefs", path, "set", "X", "int", "2147483648"}, 2, "is not a 32-bit whole number"},
+        {{"prefs", "--prefs", path, "set", "X", "float", "1.5x"}, 2, "'1.5x' is not a number"},
+        {{"prefs", "--prefs", path, "set", "X", "double", "1"}, 2, "double"},
+        {{"prefs", "--prefs", path, "list"}, 1, "no preference store at " + path},
+        {{"prefs", "--prefs", folder + "/plain-file/game.sqlite3", "set", "X", "int", "1"}, 4,
+         "cannot create folder " + folder + "/plain-file"},
+        {{"prefs", "--prefs", folder + "/damaged.sqlite3", "list"}, 1, "cannot read " + folder + "/damaged.sqlite3"},
+        {{"prefs", "--game", "../elsewhere", "list"}, 2, "bad game name"},
+        {{"prefs"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args) shown += arg + " ";
+        SCOPED_TRACE(shown);
+        Outcome outcome = Islet(c.args);
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(ReadFile(folder + "/damaged.sqlite3"), "not a database");
+    EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
+}  // namespace islet::testing
