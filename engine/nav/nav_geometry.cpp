@@ -84,6 +84,17 @@ void NavGeometry::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& si
     static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 5, 7, 3}, {0, 4, 5, 1},
                                         {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 6, 7, 5}};
     BeginShape(surface);
+    // Upright when the box's sides stand vertical: its x and z axes have no height in them.
+    const float sideRise = std::abs(toWorld[0].y) + std::abs(toWorld[2].y);
+    const float upLean = std::abs(toWorld[1].x) + std::abs(toWorld[1].z);
+    if (sideRise < 1e-5f && upLean < 1e-5f) {
+        Shape& shape = shapes_.back();
+        shape.column = true;
+        static constexpr int ring[4] = {0, 1, 5, 4};  // bottom corners, in order round the footprint
+        for (int i = 0; i < 4; ++i) shape.footprint[i] = Vec2(p[ring[i]].x, p[ring[i]].z);
+        shape.bottom = std::min(p[0].y, p[2].y);
+        shape.top = std::max(p[0].y, p[2].y);
+    }
     for (const auto& f : faces) {
         const int tris[2][3] = {{f[0], f[1], f[2]}, {f[0], f[2], f[3]}};
         for (const auto& t : tris) {

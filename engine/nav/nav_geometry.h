@@ -23,6 +23,12 @@ public:
         Vec3 max{0, 0, 0};
         NavSurface surface = NavSurface::Obstacle;
         std::uint64_t hash = 0;  // of the triangles and the surface kind
+        // An upright box (turned about the vertical axis only) is also kept as a solid column:
+        // its footprint's corners in order, and its bottom and top heights.
+        bool column = false;
+        Vec2 footprint[4];  // (x, z)
+        float bottom = 0;
+        float top = 0;
     };
 
     // A box of the given local centre and full size, placed by toWorld (scale included).

@@ -157,8 +157,8 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
         }
     }
 
-    NavTileScratch scratch;
     bool changed = result.newMesh;
+    std::vector<NavTileJob> jobs;
     for (int z = 0; z < tilesZ_; ++z) {
         for (int x = 0; x < tilesX_; ++x) {
             const std::size_t t = static_cast<std::size_t>(z * tilesX_ + x);
@@ -174,7 +174,7 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
                 ++result.tilesRemoved;
                 continue;
             }
-            NavTileJob job;
+            NavTileJob& job = jobs.emplace_back();
             job.geometry = &geometry;
             job.shapes = reaching[t].data();
             job.shapeCount = reaching[t].size();
@@ -189,31 +189,33 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
             job.agentHeight = s.agentHeight;
             job.agentClimb = s.agentClimb;
             job.agentSlope = s.agentSlope;
-            NavTileData data;
-            if (!BuildNavTile(job, scratch, &data, &result.error)) {
-                tileHashes_[t] = 0;  // try again on the next build
-                ++version_;
-                CountPolygons();
-                return result;
-            }
-            ++result.tilesBuilt;
-            if (!data.data) continue;
-            if (dtStatusFailed(mesh_->addTile(data.data, data.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data.data);
-                tileHashes_[t] = 0;
-                result.error = "walkable mesh: tile (" + std::to_string(x) + ", " + std::to_string(z) +
-                               ") has more polygons than a tile can hold; use smaller tiles";
-                ++version_;
-                CountPolygons();
-                return result;
-            }
         }
+    }
+
+    // Tiles build side by side; they join the mesh one by one, in tile order.
+    std::vector<NavTileOutcome> outcomes = BuildNavTiles(jobs, s.buildThreads);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        NavTileOutcome& outcome = outcomes[i];
+        const std::size_t t = static_cast<std::size_t>(jobs[i].tileZ * tilesX_ + jobs[i].tileX);
+        if (outcome.ok && outcome.tile.data &&
+            dtStatusFailed(mesh_->addTile(outcome.tile.data, outcome.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(outcome.tile.data);
+            outcome.ok = false;
+            outcome.error = "walkable mesh: tile (" + std::to_string(jobs[i].tileX) + ", " +
+                            std::to_string(jobs[i].tileZ) + ") has more polygons than a tile can hold; use smaller tiles";
+        }
+        if (!outcome.ok) {
+            tileHashes_[t] = 0;  // tried again on the next build
+            if (result.error.empty()) result.error = outcome.error;
+            continue;
+        }
+        ++result.tilesBuilt;
     }
     if (changed) {
         ++version_;
         CountPolygons();
     }
-    result.ok = true;
+    result.ok = result.error.empty();
     return result;
 }
 

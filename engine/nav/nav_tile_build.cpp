@@ -4,8 +4,11 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace islet {
 
@@ -22,11 +25,61 @@ template <class T>
 using RecastPtr = std::unique_ptr<T, FreeRecast>;
 
 constexpr unsigned short kWalkableFlag = 1;
+constexpr std::size_t kJobsForThreads = 16;
 
 bool Fail(std::string* error, const char* stage, const NavTileJob& job) {
     *error = std::string("walkable mesh: ") + stage + " failed for tile (" + std::to_string(job.tileX) + ", " +
              std::to_string(job.tileZ) + ")";
     return false;
+}
+
+// A solid upright box as one span per cell, from its bottom to its top. Far cheaper than its
+// twelve triangles, and it is solid inside, as the box is.
+void RasterizeColumn(rcContext& ctx, const NavGeometry::Shape& shape, unsigned char area, rcHeightfield& hf,
+                     int flagMergeThreshold) {
+    const float range = hf.bmax[1] - hf.bmin[1];
+    float low = shape.bottom - hf.bmin[1], high = shape.top - hf.bmin[1];
+    if (high < 0 || low > range) return;
+    low = std::max(low, 0.0f);
+    high = std::min(high, range);
+    const int smin = std::clamp(static_cast<int>(std::floor(low / hf.ch)), 0, RC_SPAN_MAX_HEIGHT);
+    const int smax = std::clamp(static_cast<int>(std::ceil(high / hf.ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+
+    // Row by row: the footprint cut to the row's band is convex, so the cells it touches are
+    // those overlapping the band's x range (by more than an edge).
+    constexpr float eps = 1e-5f;
+    float zLow = INFINITY, zHigh = -INFINITY;
+    for (const Vec2& corner : shape.footprint) {
+        zLow = std::min(zLow, corner.y);
+        zHigh = std::max(zHigh, corner.y);
+    }
+    const int z0 = std::max(0, static_cast<int>(std::floor((zLow + eps - hf.bmin[2]) / hf.cs)));
+    const int z1 = std::min(hf.height - 1, static_cast<int>(std::ceil((zHigh - eps - hf.bmin[2]) / hf.cs)) - 1);
+    for (int z = z0; z <= z1; ++z) {
+        const float bandLow = hf.bmin[2] + z * hf.cs, bandHigh = bandLow + hf.cs;
+        float xLow = INFINITY, xHigh = -INFINITY;
+        for (int i = 0; i < 4; ++i) {
+            const Vec2& a = shape.footprint[i];
+            const Vec2& b = shape.footprint[(i + 1) % 4];
+            if (a.y >= bandLow && a.y <= bandHigh) {
+                xLow = std::min(xLow, a.x);
+                xHigh = std::max(xHigh, a.x);
+            }
+            for (const float edge : {bandLow, bandHigh}) {
+                if ((a.y - edge) * (b.y - edge) < 0) {
+                    const float x = a.x + (edge - a.y) / (b.y - a.y) * (b.x - a.x);
+                    xLow = std::min(xLow, x);
+                    xHigh = std::max(xHigh, x);
+                }
+            }
+        }
+        if (!(xHigh - xLow > eps)) continue;
+        const int x0 = std::max(0, static_cast<int>(std::floor((xLow + eps - hf.bmin[0]) / hf.cs)));
+        const int x1 = std::min(hf.width - 1, static_cast<int>(std::ceil((xHigh - eps - hf.bmin[0]) / hf.cs)) - 1);
+        for (int x = x0; x <= x1; ++x)
+            rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax), area,
+                      flagMergeThreshold);
+    }
 }
 
 }  // namespace
@@ -62,13 +115,26 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
     cfg.bmax[1] = job.tileMax.y;
     cfg.bmax[2] = job.tileMax.z + cfg.borderSize * cfg.cs;
 
-    // Triangles of every shape that reaches the tile; walkable shapes mark their flat faces as floor.
+    rcContext ctx(false);
+    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return Fail(error, "heightfield", job);
+
+    // Upright boxes go in as columns; the triangles of every other shape that reaches the tile
+    // are gathered, walkable shapes marking their flat faces as floor.
     const float minUp = std::cos(job.agentSlope * 3.14159265f / 180.0f);
     scratch.corners.clear();
     scratch.areas.clear();
     const auto& corners = job.geometry->corners();
+    bool any = false;
     for (std::size_t s = 0; s < job.shapeCount; ++s) {
         const NavGeometry::Shape& shape = job.geometry->shapes()[job.shapes[s]];
+        if (shape.column) {
+            RasterizeColumn(ctx, shape, shape.surface == NavSurface::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA,
+                            *solid, cfg.walkableClimb);
+            any = true;
+            continue;
+        }
         for (std::uint32_t t = shape.firstTriangle; t < shape.firstTriangle + shape.triangleCount; ++t) {
             const Vec3& a = corners[t * 3];
             const Vec3& b = corners[t * 3 + 1];
@@ -84,18 +150,14 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
         }
     }
     const int triangleCount = static_cast<int>(scratch.areas.size());
-    if (triangleCount == 0) return true;
-
-    rcContext ctx(false);
-    RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
-        return Fail(error, "heightfield", job);
-    if (!rcRasterizeTriangles(&ctx, scratch.corners.data(), scratch.areas.data(), triangleCount, *solid,
-                              cfg.walkableClimb))
+    if (triangleCount == 0 && !any) return true;
+    if (triangleCount > 0 && !rcRasterizeTriangles(&ctx, scratch.corners.data(), scratch.areas.data(), triangleCount,
+                                                   *solid, cfg.walkableClimb))
         return Fail(error, "rasterising", job);
 
+    // No ledge filter: spans at a drop have no neighbour they can step to, so the erosion below
+    // already keeps agents a radius from every edge; the filter would only cost a tenth of the build.
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     RecastPtr<rcCompactHeightfield> compact(rcAllocCompactHeightfield());
@@ -150,6 +212,29 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &out->data, &out->size)) return Fail(error, "packing", job);
     return true;
+}
+
+std::vector<NavTileOutcome> BuildNavTiles(const std::vector<NavTileJob>& jobs, int threads) {
+    std::vector<NavTileOutcome> outcomes(jobs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        NavTileScratch scratch;
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            outcomes[i].ok = BuildNavTile(jobs[i], scratch, &outcomes[i].tile, &outcomes[i].error);
+    };
+    // Each tile is independent of the others, so the result does not depend on how they are shared out.
+    const std::size_t wanted =
+        threads > 0 ? static_cast<std::size_t>(threads) : std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
+    // Starting threads costs about a tile's build on a busy machine: a handful of tiles (one new
+    // map tile and its neighbours) builds faster on the caller's thread alone.
+    const std::size_t helpers =
+        jobs.size() < kJobsForThreads ? 0 : std::min(std::max<std::size_t>(wanted, 1) - 1, jobs.size() - 1);
+    std::vector<std::thread> workers;
+    workers.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    return outcomes;
 }
 
 }  // namespace islet

@@ -47,4 +47,13 @@ struct NavTileData {
 // False with a reason when Recast fails (out of memory, too many vertices for one tile).
 bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* out, std::string* error);
 
+struct NavTileOutcome {
+    bool ok = false;
+    NavTileData tile;
+    std::string error;
+};
+
+// Builds every job on up to threads threads (0: one a core, up to 8); outcomes in job order.
+std::vector<NavTileOutcome> BuildNavTiles(const std::vector<NavTileJob>& jobs, int threads);
+
 }  // namespace islet

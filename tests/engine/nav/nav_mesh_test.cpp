@@ -116,6 +116,54 @@ TEST(NavMeshTest, RefusesSettingsItCannotBuild) {
     }
 }
 
+TEST(NavMeshTest, ObstaclesOfEveryShapeCutTheFloor) {
+    const Mat4 at = glm::translate(Mat4(1), Vec3(0, 1, 0));
+    struct Case {
+        const char* what;
+        void (*add)(NavGeometry&, const Mat4&);
+    } cases[] = {
+        {"upright box", [](NavGeometry& g, const Mat4& m) { g.AddBox(m, Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle); }},
+        {"box turned about the vertical",
+         [](NavGeometry& g, const Mat4& m) {
+             g.AddBox(m * glm::mat4_cast(EulerToQuat(Vec3(0, 30, 0))), Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle);
+         }},
+        {"tilted box",
+         [](NavGeometry& g, const Mat4& m) {
+             g.AddBox(m * glm::mat4_cast(EulerToQuat(Vec3(10, 0, 0))), Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle);
+         }},
+        {"sphere", [](NavGeometry& g, const Mat4& m) { g.AddSphere(m, Vec3(0), 1, NavSurface::Obstacle); }},
+        {"capsule", [](NavGeometry& g, const Mat4& m) { g.AddCapsule(m, Vec3(0), 1, 3, 1, NavSurface::Obstacle); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavGeometry g;
+        g.AddBox(Mat4(1), Vec3(0, -0.5f, 0), Vec3(20, 1, 20), NavSurface::Walkable);
+        c.add(g, at);
+        NavMesh mesh;
+        ASSERT_TRUE(mesh.Build(IslandSettings(), g).ok);
+        Vec3 nearest;
+        ASSERT_TRUE(mesh.NearestPoint(Vec3(0, 0, 0), Vec3(3, 1, 3), &nearest));
+        EXPECT_GT(glm::length(Vec2(nearest.x, nearest.z)), 1.3f) << "an agent radius off the obstacle";
+        EXPECT_TRUE(mesh.NearestPoint(Vec3(2.5f, 0, 0), Vec3(0.2f, 1, 0.2f), &nearest));
+    }
+}
+
+TEST(NavMeshTest, WalkableBoxesAreFloorOnTopAndObstaclesAreNot) {
+    NavGeometry g;
+    g.AddBox(Mat4(1), Vec3(0, -0.5f, 0), Vec3(20, 1, 20), NavSurface::Walkable);
+    g.AddBox(Mat4(1), Vec3(-5, 0.15f, 0), Vec3(4, 0.3f, 4), NavSurface::Walkable);  // a low step
+    // A crate: below the climb height it would be a step whatever it is.
+    g.AddBox(Mat4(1), Vec3(5, 0.3f, 0), Vec3(4, 0.6f, 4), NavSurface::Obstacle);
+    NavMesh mesh;
+    ASSERT_TRUE(mesh.Build(IslandSettings(), g).ok);
+    Vec3 nearest;
+    ASSERT_TRUE(mesh.NearestPoint(Vec3(-5, 0.3f, 0), Vec3(0.2f, 0.2f, 0.2f), &nearest));
+    EXPECT_NEAR(nearest.y, 0.3f, 0.15f);
+    ASSERT_TRUE(mesh.NearestPoint(Vec3(5, 0.6f, 0), Vec3(3, 1, 3), &nearest));
+    EXPECT_TRUE(std::abs(nearest.x - 5) > 2.1f || std::abs(nearest.z) > 2.1f) << "the crate's top is not floor";
+    EXPECT_NEAR(nearest.y, 0, 0.15f);
+}
+
 TEST(NavGeometryTest, ShapeBoundsFollowTheirTransform) {
     const Mat4 turned = glm::translate(Mat4(1), Vec3(10, 0, 0)) * glm::mat4_cast(EulerToQuat(Vec3(0, 90, 0))) *
                         glm::scale(Mat4(1), Vec3(2, 1, 1));

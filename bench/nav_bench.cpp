@@ -1,0 +1,107 @@
+// Walkable mesh builds and crowd frames on an island of 10 x 10 map tiles of 10 x 10 units.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/navigation.h"
+
+namespace islet {
+namespace {
+
+constexpr int kIslandTiles = 10;
+constexpr float kTile = 10.0f;
+
+NavBuildSettings IslandSettings(int threads = 0) {
+    NavBuildSettings s;
+    s.buildThreads = threads;
+    s.areaCenter = Vec3(0, 0, 0);
+    s.areaSize = Vec3(kIslandTiles * kTile, 20, kIslandTiles * kTile);
+    s.tileSize = kTile;
+    return s;
+}
+
+// One map tile: its floor and two crates on it.
+void AddMapTile(NavGeometry& g, int tx, int tz) {
+    const float x = -kIslandTiles * kTile / 2 + tx * kTile + kTile / 2;
+    const float z = -kIslandTiles * kTile / 2 + tz * kTile + kTile / 2;
+    g.AddBox(Mat4(1), Vec3(x, -0.5f, z), Vec3(kTile, 1, kTile), NavSurface::Walkable);
+    g.AddBox(Mat4(1), Vec3(x - 2, 0.75f, z + 1), Vec3(1.5f, 1.5f, 1.5f), NavSurface::Obstacle);
+    g.AddBox(Mat4(1), Vec3(x + 2.5f, 1, z - 2), Vec3(1, 2, 3), NavSurface::Obstacle);
+}
+
+NavGeometry Island(int skipX = -1, int skipZ = -1) {
+    NavGeometry g;
+    for (int tz = 0; tz < kIslandTiles; ++tz)
+        for (int tx = 0; tx < kIslandTiles; ++tx)
+            if (tx != skipX || tz != skipZ) AddMapTile(g, tx, tz);
+    return g;
+}
+
+void BM_BuildWholeIsland(benchmark::State& state) {
+    const NavGeometry island = Island();
+    int polygons = 0;
+    for (auto _ : state) {
+        NavMesh mesh;
+        NavBuildResult r = mesh.Build(IslandSettings(static_cast<int>(state.range(0))), island);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        polygons = mesh.polygonCount();
+    }
+    state.counters["polygons"] = polygons;
+}
+// The argument is the number of threads that build tiles (0: one a core, up to 8).
+BENCHMARK(BM_BuildWholeIsland)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The island gains one map tile on its edge and the mesh is rebuilt.
+void BM_RebuildOneAddedTile(benchmark::State& state) {
+    const NavGeometry before = Island(kIslandTiles - 1, 4);
+    const NavGeometry after = Island();
+    NavMesh mesh;
+    int built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.Build(IslandSettings(static_cast<int>(state.range(0))), before);
+        state.ResumeTiming();
+        NavBuildResult r = mesh.Build(IslandSettings(static_cast<int>(state.range(0))), after);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        built = r.tilesBuilt;
+    }
+    state.counters["tiles_built"] = built;
+}
+BENCHMARK(BM_RebuildOneAddedTile)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of a scene whose agents wander the island; each picks a new point when it arrives.
+void BM_CrowdFrame(benchmark::State& state) {
+    Scene scene;
+    scene.time.fixedDeltaTime = 0;  // nothing but navigation in these frames
+    NavigationSystem& nav = NavigationSystem::Of(scene);
+    nav.Build(scene, IslandSettings(), Island());
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-kIslandTiles * kTile / 2 + 1, kIslandTiles * kTile / 2 - 1);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < state.range(0); ++i) {
+        SceneObject* o = scene.CreateObject("Agent");
+        o->transform().SetPosition(Vec3(coordinate(random), 0, coordinate(random)));
+        agents.push_back(o->AddComponent<NavAgent>());
+        agents.back()->SetDestination(Vec3(coordinate(random), 0, coordinate(random)));
+    }
+    for (int i = 0; i < 120; ++i) scene.RunFrame(1.0f / 60);  // paths planned, crowd moving
+    std::size_t next = 0;
+    for (auto _ : state) {
+        scene.RunFrame(1.0f / 60);
+        // A few agents a frame get new destinations, as wandering slimes and enemies do.
+        for (int k = 0; k < 4; ++k) {
+            NavAgent* a = agents[next++ % agents.size()];
+            if (a->remainingDistance() < 1) a->SetDestination(Vec3(coordinate(random), 0, coordinate(random)));
+        }
+    }
+    state.counters["agents"] = static_cast<double>(agents.size());
+}
+BENCHMARK(BM_CrowdFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace islet
+
+BENCHMARK_MAIN();
