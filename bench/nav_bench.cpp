@@ -7,6 +7,8 @@
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
+#include "engine/nav/walkable_surface_builder.h"
+#include "engine/physics/colliders.h"
 
 namespace islet {
 namespace {
@@ -71,6 +73,71 @@ void BM_RebuildOneAddedTile(benchmark::State& state) {
     state.counters["tiles_built"] = built;
 }
 BENCHMARK(BM_RebuildOneAddedTile)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same island as scene objects with box colliders, rebuilt through the builder component:
+// gathering the colliders is part of the cost.
+struct ColliderIsland {
+    Scene scene;
+    WalkableSurfaceBuilder* builder = nullptr;
+    std::vector<SceneObject*> tiles;
+
+    ColliderIsland() {
+        scene.SetLayers({"Default", "Walkable"});
+        const int walkable = scene.LayerIndex("Walkable");
+        builder = scene.CreateObject("Nav")->AddComponent<WalkableSurfaceBuilder>();
+        builder->size = IslandSettings().areaSize;
+        for (int tz = 0; tz < kIslandTiles; ++tz) {
+            for (int tx = 0; tx < kIslandTiles; ++tx) {
+                const float x = -kIslandTiles * kTile / 2 + tx * kTile + kTile / 2;
+                const float z = -kIslandTiles * kTile / 2 + tz * kTile + kTile / 2;
+                SceneObject* tile = scene.CreateObject("Tile");
+                tile->transform().SetPosition(Vec3(x, 0, z));
+                SceneObject* floor = scene.CreateObject("Floor", &tile->transform());
+                floor->layer = walkable;
+                floor->transform().localPosition = Vec3(0, -0.5f, 0);
+                floor->AddComponent<BoxCollider>()->size = Vec3(kTile, 1, kTile);
+                SceneObject* crate = scene.CreateObject("Crate", &tile->transform());
+                crate->transform().localPosition = Vec3(-2, 0.75f, 1);
+                crate->AddComponent<BoxCollider>()->size = Vec3(1.5f, 1.5f, 1.5f);
+                SceneObject* shed = scene.CreateObject("Shed", &tile->transform());
+                shed->transform().localPosition = Vec3(2.5f, 1, -2);
+                shed->AddComponent<BoxCollider>()->size = Vec3(1, 2, 3);
+                tiles.push_back(tile);
+            }
+        }
+    }
+};
+
+void BM_BuilderRebuildWholeIsland(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto island = std::make_unique<ColliderIsland>();
+        state.ResumeTiming();
+        island->builder->Rebuild();
+        if (!island->builder->lastBuild().ok) state.SkipWithError(island->builder->lastBuild().error.c_str());
+        state.PauseTiming();
+        island.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuilderRebuildWholeIsland)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
+    ColliderIsland island;
+    SceneObject* added = island.tiles[4 * kIslandTiles + kIslandTiles - 1];
+    int built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        added->SetActive(false);
+        island.builder->Rebuild();
+        added->SetActive(true);
+        state.ResumeTiming();
+        island.builder->Rebuild();
+        built = island.builder->lastBuild().tilesBuilt;
+    }
+    state.counters["tiles_built"] = built;
+}
+BENCHMARK(BM_BuilderRebuildOneAddedTile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One frame of a scene whose agents wander the island; each picks a new point when it arrives.
 void BM_CrowdFrame(benchmark::State& state) {
