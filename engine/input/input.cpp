@@ -25,6 +25,39 @@ void Input::SetScreenSize(int width, int height) {
     screenHeight_ = height;
 }
 
+Touch Input::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount()) return {};
+    return touches_[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+bool PointerInUse(const Input& input) {
+    return input.pointerHeld() || input.pointerPressedThisFrame() || input.pointerReleasedThisFrame();
+}
+
+}  // namespace
+
+bool Input::primaryPressedThisFrame() const {
+    if (PointerInUse(*this)) return pointerDown_;
+    return !touches_.empty() && touches_[0].phase == Touch::Phase::Began;
+}
+
+bool Input::primaryHeld() const {
+    if (PointerInUse(*this)) return pointerHeld_;
+    return !touches_.empty() && touches_[0].phase != Touch::Phase::Ended;
+}
+
+bool Input::primaryReleasedThisFrame() const {
+    if (PointerInUse(*this)) return pointerUp_;
+    return !touches_.empty() && touches_[0].phase == Touch::Phase::Ended;
+}
+
+Vec2 Input::primaryPosition() const {
+    if (!PointerInUse(*this) && !touches_.empty()) return touches_[0].position;
+    return pointer_;
+}
+
 float Input::GetAxis(const std::string& name) const {
     if (name == "Horizontal") return (GetKey("Right") ? 1.0f : 0.0f) - (GetKey("Left") ? 1.0f : 0.0f);
     if (name == "Vertical") return (GetKey("Up") ? 1.0f : 0.0f) - (GetKey("Down") ? 1.0f : 0.0f);
@@ -48,6 +81,9 @@ void Input::LatchInput(Scene&) {
     pointerHeld_ = pendingPressed_;
     pointer_ = pendingPointer_;
     touches_ = pendingTouches_;
+    // Touches not set again stay down without moving: a began touch must not begin again next frame.
+    std::erase_if(pendingTouches_, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
+    for (Touch& t : pendingTouches_) t.phase = Touch::Phase::Stationary;
 }
 
 }  // namespace islet

@@ -33,6 +33,7 @@ public:
     void PressKey(const std::string& key);    // goes down this frame
     void ReleaseKey(const std::string& key);  // goes up this frame
     void SetPointer(const Vec2& pixels, bool pressed);
+    // This frame's touches. Until set again they stay where they are: began or moved become stationary, ended go.
     void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
     // The on-screen joystick's axes as set by a script, or cleared (nullopt-like: held == false).
     void SetScriptedJoystick(const Vec2& axes, bool held);
@@ -47,6 +48,14 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerReleasedThisFrame() const { return pointerUp_; }
     const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch at index (0 .. touchCount() - 1); a default touch outside that range.
+    Touch GetTouch(int index) const;
+    // The primary pointer: the mouse's pointer while it is in use, otherwise the first touch.
+    bool primaryPressedThisFrame() const;
+    bool primaryHeld() const;  // also on the frame of the press
+    bool primaryReleasedThisFrame() const;
+    Vec2 primaryPosition() const;
     // "Horizontal" and "Vertical": -1, 0 or 1 from the arrow keys; 0 for any other name.
     float GetAxis(const std::string& name) const;
     bool scriptedJoystickHeld() const { return scriptedHeld_; }

@@ -68,3 +68,54 @@ TEST_F(InputTest, ThePointerPressesHoldsAndReleases) {
 
 }  // namespace
 }  // namespace islet::testing
+
+namespace islet::testing {
+namespace {
+
+TEST_F(InputTest, ThePrimaryPointerIsTheMouseElseTheFirstTouch) {
+    struct Step {
+        const char* name;
+        bool mouse;
+        std::vector<Touch> touches;
+        bool pressed, held, released;
+        Vec2 at;
+    } steps[] = {
+        {"finger down", false, {Touch{1, {5, 6}, Touch::Phase::Began}, Touch{2, {50, 60}, Touch::Phase::Began}}, true, true, false, {5, 6}},
+        {"finger moves", false, {Touch{1, {7, 6}, Touch::Phase::Moved}}, false, true, false, {7, 6}},
+        {"finger up", false, {Touch{1, {7, 6}, Touch::Phase::Ended}}, false, false, true, {7, 6}},
+        {"mouse down over a resting finger", true, {Touch{3, {1, 1}, Touch::Phase::Stationary}}, true, true, false, {40, 40}},
+        {"nothing", false, {}, false, false, false, {40, 40}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        input.SetPointer({40, 40}, s.mouse);
+        input.SetTouches(s.touches);
+        Frame();
+        if (!s.mouse && input.pointerReleasedThisFrame()) Frame();  // let the mouse's release pass first
+        EXPECT_EQ(input.primaryPressedThisFrame(), s.pressed);
+        EXPECT_EQ(input.primaryHeld(), s.held);
+        EXPECT_EQ(input.primaryReleasedThisFrame(), s.released);
+        EXPECT_EQ(input.primaryPosition(), s.at);
+    }
+    EXPECT_EQ(input.touchCount(), 0);
+    EXPECT_EQ(input.GetTouch(3).id, 0);
+}
+
+}  // namespace
+}  // namespace islet::testing
+
+namespace islet::testing {
+namespace {
+
+TEST_F(InputTest, TouchesNotSetAgainRestAndEndedOnesGo) {
+    input.SetTouches({Touch{1, {5, 5}, Touch::Phase::Began}, Touch{2, {9, 9}, Touch::Phase::Ended}});
+    Frame();
+    EXPECT_EQ(input.touchCount(), 2);
+    Frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, Touch::Phase::Stationary);
+    EXPECT_FALSE(input.primaryPressedThisFrame()) << "a touch begins once";
+}
+
+}  // namespace
+}  // namespace islet::testing
