@@ -21,6 +21,8 @@ inline constexpr const char firstTurretUnlocked[] = "FirstTurretUnlocked";
 
 // Prefixes of the keyed families.
 inline constexpr const char mapTile[] = "MapTile";
+// The remaining price of a tile purchase left unfinished ("MapTilePrice12").
+inline constexpr const char mapTilePrice[] = "MapTilePrice";
 inline constexpr const char slimeFarm[] = "SlimeFarm";
 inline constexpr const char slimeFarmUpgrade[] = "SlimeFarmUpgrade";
 inline constexpr const char slimeFarmUpgradePrice[] = "SlimeFarmUpgradePrice";
