@@ -240,6 +240,28 @@ TEST_F(NavAgentTest, DebugDataHoldsPolygonsAndPaths) {
     EXPECT_LT(FlatDistance(path.corners.back(), Vec3(5, 0, -6)), 0.05f);
 }
 
+TEST_F(NavAgentTest, CrowdGrowsPastItsFirstSizeAndRadiusWithoutLosingWalks) {
+    Build();
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < 70; ++i) {  // more than the crowd first holds
+        const Vec3 at(-9 + (i % 10) * 1.8f, 0, -8 + (i / 10) * 1.8f);
+        agents.push_back(SpawnAgent("A" + std::to_string(i), at));
+        agents.back()->radius = 0.3f;
+        ASSERT_TRUE(agents.back()->SetDestination(at + Vec3(0.5f, 0, 0.5f))) << i;
+    }
+    RunFor(0.2);
+    NavAgent* big = SpawnAgent("Big", Vec3(0, 0, 6));
+    big->radius = 1.5f;  // wider than any agent so far
+    ASSERT_TRUE(big->SetDestination(Vec3(6, 0, 6)));
+    RunFor(6);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(agents[i]->isOnNavMesh());
+        EXPECT_LT(agents[i]->remainingDistance(), 0.3f);
+    }
+    EXPECT_LT(FlatDistance(big->transform().position(), Vec3(6, 0, 6)), 0.3f);
+}
+
 TEST_F(NavAgentTest, TilesLinkWithARoundedCellSize) {
     settings.cellSize = 0.3f;  // 10 / 0.3 is not whole: rounded so tiles still join
     Build();
