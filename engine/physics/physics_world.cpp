@@ -487,7 +487,9 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     b.mass = b.drag = b.angularDrag = -1;
     b.constraints = b.useGravity = -1;
     b.kinematic = !pb.isKinematic;
+    b.settingUp = true;
     SyncBody(b, false);
+    b.settingUp = false;
     world.addRigidBody(b.rigid.get(), 1, -1);
     b.inWorld = true;
 }
@@ -533,6 +535,12 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
             rigid.setMassProps(mass, inertia);
             rigid.forceActivationState(ACTIVE_TAG);
             rigid.activate(true);
+            // It starts from rest: the speed Bullet gave the kinematic moves is not its own.
+            if (kinematicChanged && !b.settingUp) {
+                rigid.setLinearVelocity(btVector3(0, 0, 0));
+                rigid.setAngularVelocity(btVector3(0, 0, 0));
+                pb.velocity = pb.angularVelocity = b.lastVelocity = b.lastAngularVelocity = Vec3(0);
+            }
         }
         rigid.updateInertiaTensor();
         if (kinematicChanged && b.inWorld) world.addRigidBody(&rigid, 1, -1);
@@ -549,6 +557,8 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
         auto free = [&](Freeze axis) { return Has(pb.constraints, axis) ? 0.0f : 1.0f; };
         rigid.setLinearFactor(btVector3(free(Freeze::PositionX), free(Freeze::PositionY), free(Freeze::PositionZ)));
         rigid.setAngularFactor(btVector3(free(Freeze::RotationX), free(Freeze::RotationY), free(Freeze::RotationZ)));
+        rigid.setLinearVelocity(rigid.getLinearVelocity() * rigid.getLinearFactor());
+        rigid.setAngularVelocity(rigid.getAngularVelocity() * rigid.getAngularFactor());
         // The gyroscopic term would turn a body about an axis its factor holds still.
         int flags = rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
         if ((constraints & static_cast<int>(Freeze::Rotation)) == 0) flags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
@@ -580,12 +590,15 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
         }
     }
     if (!b.kinematic) {
+        // Frozen axes keep no speed, whoever sets it.
         if (pb.velocity != b.lastVelocity) {
+            pb.velocity *= FromBt(rigid.getLinearFactor());
             rigid.setLinearVelocity(ToBt(pb.velocity));
             b.lastVelocity = pb.velocity;
             rigid.activate(true);
         }
         if (pb.angularVelocity != b.lastAngularVelocity) {
+            pb.angularVelocity *= FromBt(rigid.getAngularFactor());
             rigid.setAngularVelocity(ToBt(pb.angularVelocity));
             b.lastAngularVelocity = pb.angularVelocity;
             rigid.activate(true);

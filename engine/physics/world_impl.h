@@ -93,6 +93,7 @@ struct BodyProxy {
     bool needsRebuild = true;
     bool inWorld = false;
     bool kinematic = false;
+    bool settingUp = false;  // RebuildBody gives Bullet every setting again
     Vec3 com{0, 0, 0};  // centre of mass in the body object's frame (unrotated, scaled)
     Vec3 pos{0, 0, 0};  // the object's pose as last read or written
     Quat rot{1, 0, 0, 0};
