@@ -2,11 +2,15 @@
 //
 // After each step the world lists the collider pairs that touch: a pair
 // touches when one of Bullet's contact manifolds between them holds a point
-// at distance 0 or less (a manifold alone only means the boxes overlap), or,
+// at distance 0 or less (a manifold alone only means the boxes overlap; once
+// touching, a pair holds until its points are 1 cm apart, so a sliding
+// contact does not flicker), when a trigger volume's shape overlaps the other
+// (tested by the world itself on the broadphase's pairs: no contact points
+// are needed, and deep overlaps would cost Bullet a penetration search), or,
 // for a character mover, when its probe (the capsule grown by its skin)
 // touches a solid collider or one of its moves since the last step ran into
-// it. Compound bodies keep one manifold per child shape, so pairs are per
-// collider, not per object.
+// it. Compound bodies keep one manifold per child shape, and trigger tests
+// visit each child, so pairs are per collider, not per object.
 //
 // The list is sorted by pair key (the two colliders' joining order) and
 // compared with the last step's: new pairs enter or begin, pairs in both stay
@@ -21,6 +25,8 @@
 
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_body.h"
@@ -30,7 +36,7 @@ namespace islet {
 
 namespace {
 
-std::uint64_t KeyOf(const ColliderProxy& a, const ColliderProxy& b) {
+std::uint64_t PairKey(const ColliderProxy& a, const ColliderProxy& b) {
     std::uint32_t lo = std::min(a.id, b.id);
     std::uint32_t hi = std::max(a.id, b.id);
     return (static_cast<std::uint64_t>(lo) << 32) | hi;
@@ -39,7 +45,7 @@ std::uint64_t KeyOf(const ColliderProxy& a, const ColliderProxy& b) {
 // A pair with a the earlier collider; normal is given from b toward a.
 ContactPair MakePair(ColliderProxy* x, ColliderProxy* y, const Vec3& point, const Vec3& normalFromYToX, bool trigger) {
     ContactPair pair;
-    pair.key = KeyOf(*x, *y);
+    pair.key = PairKey(*x, *y);
     pair.trigger = trigger;
     pair.point = point;
     if (x->id < y->id) {
@@ -56,6 +62,15 @@ ContactPair MakePair(ColliderProxy* x, ColliderProxy* y, const Vec3& point, cons
 
 bool ByKey(const ContactPair& x, const ContactPair& y) { return x.key < y.key; }
 
+// How far apart a touching pair may drift before it ends, metres.
+constexpr float kKeepTouching = 0.01f;
+
+bool WasTouching(const std::vector<ContactPair>& contacts, std::uint64_t key) {
+    auto it = std::lower_bound(contacts.begin(), contacts.end(), key,
+                               [](const ContactPair& pair, std::uint64_t k) { return pair.key < k; });
+    return it != contacts.end() && it->key == key;
+}
+
 }  // namespace
 
 ColliderProxy* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) const {
@@ -68,13 +83,73 @@ ColliderProxy* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int
     return body->children[static_cast<std::size_t>(childIndex)];
 }
 
+namespace {
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    auto isTrigger = [](const btCollisionObject* o) {
+        return o->getUserIndex() == kUserCollider && static_cast<const ColliderProxy*>(o->getUserPointer())->kind == ProxyKind::Trigger;
+    };
+    if (isTrigger(a) || isTrigger(b)) {
+        static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(a, b);
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// The solid shapes of a Bullet object with their world poses and colliders.
+template <class F>
+void ForEachShape(const PhysicsWorldImpl& world, const btCollisionObject* o, F&& visit) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (!shape->isCompound()) {
+        if (ColliderProxy* p = world.ColliderOf(o, 0); p && shape->isConvex())
+            visit(static_cast<const btConvexShape*>(shape), o->getWorldTransform(), p);
+        return;
+    }
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        ColliderProxy* p = world.ColliderOf(o, i);
+        const btCollisionShape* child = compound->getChildShape(i);
+        if (p && child->isConvex())
+            visit(static_cast<const btConvexShape*>(child), o->getWorldTransform() * compound->getChildTransform(i), p);
+    }
+}
+
+// Whether two convex shapes overlap or touch: GJK on their cores, then their margins.
+bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    btGjkEpaSolver2::sResults result;
+    btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    if (!btGjkEpaSolver2::Distance(a, ta, b, tb, guess, result)) return true;
+    return result.distance <= a->getMargin() + b->getMargin();
+}
+
+}  // namespace
+
+Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : btCollisionDispatcher(config), world(w) {
+    setNearCallback(NearCallback);
+}
+
+void PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    ForEachShape(*this, a, [&](const btConvexShape* sa, const btTransform& ta, ColliderProxy* pa) {
+        ForEachShape(*this, b, [&](const btConvexShape* sb, const btTransform& tb, ColliderProxy* pb) {
+            if (pa == pb || !Pairable(*pa, *pb) || !Overlap(sa, ta, sb, tb)) return;
+            // Trigger handlers get no contact point; the midpoint serves diagnostics.
+            Vec3 point = (FromBt(ta.getOrigin()) + FromBt(tb.getOrigin())) * 0.5f;
+            triggerFound.push_back(MakePair(pa, pb, point, Vec3(0), true));
+        });
+    });
+}
+
 void PhysicsWorldImpl::CollectContacts() {
     found.clear();
+    found.swap(triggerFound);
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int deepest = -1;
-        float depth = 0;
+        float depth = kKeepTouching;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             float d = m->getContactPoint(k).getDistance();
             if (d <= depth) {
@@ -87,6 +162,8 @@ void PhysicsWorldImpl::CollectContacts() {
         ColliderProxy* c0 = ColliderOf(m->getBody0(), pt.m_index0);
         ColliderProxy* c1 = ColliderOf(m->getBody1(), pt.m_index1);
         if (!c0 || !c1 || c0 == c1 || !Pairable(*c0, *c1)) continue;
+        // A sliding contact hovers about zero distance; once touching, it holds until it is clearly apart.
+        if (depth > 0 && !WasTouching(contacts, PairKey(*c0, *c1))) continue;
         bool trigger = c0->kind == ProxyKind::Trigger || c1->kind == ProxyKind::Trigger;
         if (!trigger) {
             if (c0->kind == ProxyKind::Mover || c1->kind == ProxyKind::Mover) continue;

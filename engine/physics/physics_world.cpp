@@ -23,12 +23,24 @@
 
 namespace islet {
 
+namespace {
+
+// World scales and relative poses come out of matrix products and wobble in the last bits as objects turn;
+// a rebuild is for real changes only.
+bool Close(const Vec3& a, const Vec3& b) {
+    Vec3 d = glm::abs(a - b);
+    float limit = 1e-5f * std::max(1.0f, std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(a.z)}));
+    return d.x <= limit && d.y <= limit && d.z <= limit;
+}
+
+}  // namespace
+
 bool ShapeKey::operator==(const ShapeKey& o) const {
     const ColliderShape& a = shape;
     const ColliderShape& b = o.shape;
     return a.kind == b.kind && a.center == b.center && a.size == b.size && a.radius == b.radius &&
-           a.height == b.height && a.axis == b.axis && scale == o.scale && relPos == o.relPos && relRot == o.relRot &&
-           trigger == o.trigger;
+           a.height == b.height && a.axis == b.axis && trigger == o.trigger && Close(scale, o.scale) &&
+           Close(relPos, o.relPos) && std::fabs(glm::dot(relRot, o.relRot)) >= 1 - 1e-6f;
 }
 
 namespace {
@@ -198,11 +210,12 @@ void PhysicsWorldImpl::RemoveCollider(Collider& c) {
         MarkSubtreeForAttach(c.object());
     }
     RemoveOwnObject(*p);
-    if (p->body) {
+    if (p->body && p->kind == ProxyKind::BodyChild) {
         std::erase(p->body->children, p);
         p->body->needsRebuild = true;
         structureDirty = true;
     }
+    if (p->body && p->kind == ProxyKind::Trigger) --p->body->riders;
     c.proxy_ = nullptr;
     p->collider = nullptr;
     p->mover = nullptr;
@@ -236,11 +249,13 @@ void PhysicsWorldImpl::RemoveBody(PhysicsBody& b) {
         child->needsAttach = true;
     }
     // Triggers riding the body become static too.
-    for (auto& c : colliders)
-        if (c->body == p) {
-            c->body = nullptr;
-            c->needsAttach = true;
-        }
+    for (std::size_t i = 0; i < colliders.size() && p->riders > 0; ++i) {
+        ColliderProxy& c = *colliders[i];
+        if (c.body != p) continue;
+        c.body = nullptr;
+        c.needsAttach = true;
+        --p->riders;
+    }
     structureDirty = true;
     b.proxy_ = nullptr;
     std::uint32_t slot = p->slot;
@@ -354,6 +369,8 @@ void PhysicsWorldImpl::Attach(ColliderProxy& p) {
         }
     }
     bool wasChild = p.kind == ProxyKind::BodyChild && p.body == body && p.built;
+    if (p.kind == ProxyKind::Trigger && p.body) --p.body->riders;
+    if (kind == ProxyKind::Trigger && body) ++body->riders;
     p.kind = kind;
     p.body = body;
     p.owner = body ? static_cast<const void*>(body) : moverOwner ? moverOwner : p.mover ? static_cast<const void*>(&p) : nullptr;

@@ -93,7 +93,8 @@ struct BodyProxy {
     bool needsRebuild = true;
     bool inWorld = false;
     bool kinematic = false;
-    bool settingUp = false;  // RebuildBody gives Bullet every setting again
+    bool settingUp = false;
+    int riders = 0;  // trigger volumes that move with it  // RebuildBody gives Bullet every setting again
     Vec3 com{0, 0, 0};  // centre of mass in the body object's frame (unrotated, scaled)
     Vec3 pos{0, 0, 0};  // the object's pose as last read or written
     Quat rot{1, 0, 0, 0};
@@ -124,6 +125,14 @@ struct PendingEvent {
     bool consumed = false;
 };
 
+// Runs Bullet's narrowphase for solid pairs only: a pair with a trigger volume needs no contact points,
+// just whether the shapes overlap, which the world decides itself (contact_events.cpp).
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& world);
+    PhysicsWorldImpl& world;
+};
+
 class PairFilter : public btOverlapFilterCallback {
 public:
     explicit PairFilter(PhysicsWorldImpl& world) : world_(world) {}
@@ -139,7 +148,7 @@ struct PhysicsWorldImpl {
 
     Scene& scene;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    Dispatcher dispatcher{&config, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -161,6 +170,7 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactPair> contacts;  // touching as reported, sorted by key
     std::vector<ContactPair> found;     // this step's, sorted by key
+    std::vector<ContactPair> triggerFound;  // trigger pairs seen overlapping by this step's narrowphase
     std::vector<PendingEvent> events;
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
@@ -193,6 +203,7 @@ struct PhysicsWorldImpl {
 
     // Events (contact_events.cpp).
     void CollectContacts();
+    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
     void CollectMoverContacts(ColliderProxy& mover);
     void DiffAndDispatch();
     void Dispatch(EventKind kind, const ContactPair& pair);
