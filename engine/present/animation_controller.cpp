@@ -49,9 +49,11 @@ ISLET_REGISTER(AnimationController) {
         .Op("Play", &AnimationController::Play);
 }
 
-void AnimationController::OnWake() {
-    if (!graph) return;
-    for (const AnimationParameter& p : graph->parameters)
+void AnimationController::MergeGraphParameters() {
+    if (graph.get() == merged_) return;
+    merged_ = graph.get();
+    if (!merged_) return;
+    for (const AnimationParameter& p : merged_->parameters)
         if (!HasParameter(p.name)) parameters.push_back(p);
 }
 
@@ -68,6 +70,7 @@ void AnimationController::WarnOnce(const std::string& key, const std::string& te
 }
 
 AnimationParameter* AnimationController::Find(const std::string& name, const char* use) {
+    MergeGraphParameters();
     for (AnimationParameter& p : parameters)
         if (p.name == name) return &p;
     WarnOnce("parameter " + name, "AnimationController " + object().Path() + " has no parameter \"" + name + "\" to " + use);
@@ -169,6 +172,7 @@ void AnimationController::Enter(const AnimationState& s) {
 }
 
 void AnimationController::Advance(float deltaTime) {
+    MergeGraphParameters();
     if (graph && !graph->states.empty()) {
         const AnimationState* current = graph->FindState(state);
         bool finished = current && !current->loop && stateTime >= current->length;
@@ -205,7 +209,9 @@ void AnimationController::Advance(float deltaTime) {
 // has just begun; a looping clip's events recur every length seconds.
 void AnimationController::CallEvents(const AnimationState& s, float from, float to) {
     if (s.events.empty() || to < from) return;
-    std::vector<DueEvent>& due = due_;
+    // Taken out while the events run, so a nested advance cannot disturb this list.
+    std::vector<DueEvent> due;
+    due.swap(due_);
     due.clear();
     const bool fromIncluded = entered_;
     for (std::size_t i = 0; i < s.events.size(); ++i) {
@@ -220,33 +226,36 @@ void AnimationController::CallEvents(const AnimationState& s, float from, float 
         // A frame longer than many loops calls each event at most a few times, not without end.
         for (int n = 0; n < 16 && e + k * s.length <= to; ++n, k += 1) due.push_back({static_cast<float>(e + k * s.length), i});
     }
-    std::stable_sort(due.begin(), due.end(), [](const DueEvent& a, const DueEvent& b) { return a.at < b.at; });
-    const std::string playing = state;
-    // Copied: an event may make this controller advance again (a Play from inside), reusing due_.
-    const std::vector<DueEvent> calls = due;
-    for (const DueEvent& d : calls) {
+    std::sort(due.begin(), due.end(), [](const DueEvent& a, const DueEvent& b) { return a.at != b.at ? a.at < b.at : a.index < b.index; });
+    const AnimationState* playing = &s;
+    for (const DueEvent& d : due) {
         // An event may switch the controller off or send it to another state: the rest wait.
-        if (!isActiveAndEnabled() || state != playing) return;
+        if (!isActiveAndEnabled() || state != playing->name) break;
         CallEvent(s.events[d.index]);
     }
+    due.clear();
+    if (due_.empty()) due_.swap(due);
 }
 
 void AnimationController::CallEvent(const AnimationEvent& e) {
     for (SceneObject* o = &object(); o; o = o->parent()) {
-        std::vector<Component*> receivers;
-        for (const auto& c : o->components())
-            if (c->isActiveAndEnabled() && c->Type().FindOp(e.op)) receivers.push_back(c.get());
-        if (receivers.empty()) continue;
-        for (Component* c : receivers) {
+        const auto& components = o->components();
+        const std::size_t count = components.size();
+        bool found = false;
+        for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+            Component* c = components[i].get();
+            const OpInfo* op = c->isActiveAndEnabled() ? c->Type().FindOp(e.op) : nullptr;
+            if (!op) continue;
+            found = true;
             OpArg arg;
-            if (!ParseOpArgument(c->Type().FindOp(e.op)->arg, e.argument, arg)) {
+            if (!ParseOpArgument(op->arg, e.argument, arg)) {
                 WarnOnce("argument " + e.op, "Animation event " + e.op + " of " + object().Path() + ": \"" + e.argument +
                                                  "\" does not fit the operation");
                 continue;
             }
             InvokeOperation(*c, e.op, arg);
         }
-        return;
+        if (found) return;
     }
     WarnOnce("event " + e.op, "Animation event " + e.op + " of " + object().Path() + ": nothing on the object or its parents has this operation");
 }

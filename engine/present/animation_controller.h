@@ -39,7 +39,8 @@ public:
     AssetRef<AnimationGraph> graph;
     float speed = 1;     // multiplies every state's speed
     bool ikPass = true;  // whether the inverse-kinematics pass runs
-    // The parameters and their values now: the graph's, merged in when the controller wakes.
+    // The parameters and their values now: the graph's are merged in when the controller wakes
+    // (or first advances or is used after graph is set), keeping values already here.
     std::vector<AnimationParameter> parameters;
     std::string state;      // the state playing, empty before the first advance
     float stateTime = 0;    // seconds into the state's clip (speeds applied)
@@ -71,8 +72,9 @@ public:
     void Advance(float deltaTime);
 
 private:
-    void OnWake() override;
+    void OnWake() override { MergeGraphParameters(); }
     void OnEnable() override;
+    void MergeGraphParameters();
     static std::size_t Index(IkGoal goal) { return static_cast<std::size_t>(goal); }
     AnimationParameter* Find(const std::string& name, const char* use);
     bool Holds(const AnimationState& s) const;
@@ -87,6 +89,7 @@ private:
         std::size_t index;
     };
     std::vector<DueEvent> due_;  // reused each advance
+    const AnimationGraph* merged_ = nullptr;  // the graph whose parameters are in the list
     bool entered_ = false;  // the state began this advance: events at its start are due
     std::vector<std::string> warned_;
 };

@@ -73,6 +73,12 @@ std::vector<Camera*> Camera::All(Scene& scene) {
     return all;
 }
 
+bool Camera::AnySees(Scene& scene, const Bounds& bounds) {
+    for (const Ref<Camera>& ref : CamerasOf(scene).cameras)
+        if (Camera* c = ref.get(); c && c->isActiveAndEnabled() && c->SeesBounds(bounds)) return true;
+    return false;
+}
+
 int Camera::pixelWidth() const { return Input::Of(scene()).screenWidth(); }
 int Camera::pixelHeight() const { return Input::Of(scene()).screenHeight(); }
 

@@ -29,6 +29,8 @@ public:
     static Camera* Main(Scene& scene);
     // Every enabled camera, in the order they were enabled.
     static std::vector<Camera*> All(Scene& scene);
+    // Whether any enabled camera sees a world box.
+    static bool AnySees(Scene& scene, const Bounds& bounds);
 
     int pixelWidth() const;
     int pixelHeight() const;

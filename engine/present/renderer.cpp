@@ -25,10 +25,7 @@ ISLET_REGISTER(SkinnedMeshRenderer) {
 }
 
 bool Renderer::isVisible() const {
-    if (!isActiveAndEnabled()) return false;
-    for (const Camera* camera : Camera::All(scene()))
-        if (camera->SeesBounds(WorldBounds())) return true;
-    return false;
+    return isActiveAndEnabled() && Camera::AnySees(scene(), WorldBounds());
 }
 
 bool Renderer::IsVisibleFrom(const Camera& camera) const {

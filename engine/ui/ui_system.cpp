@@ -60,12 +60,12 @@ void UiSystems::AddCanvas(Canvas& canvas) {
     canvases_.push_back(&canvas);
 }
 
-std::vector<Canvas*> UiSystems::canvases() {
+const std::vector<Canvas*>& UiSystems::canvases() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c.get(); });
-    std::vector<Canvas*> live;
+    liveCanvases_.clear();
     for (const Ref<Canvas>& c : canvases_)
-        if (c->isActiveAndEnabled()) live.push_back(c.get());
-    return live;
+        if (c->isActiveAndEnabled()) liveCanvases_.push_back(c.get());
+    return liveCanvases_;
 }
 
 SceneObject* UiSystems::ElementAt(const Vec2& screenPixels) const {
@@ -102,8 +102,8 @@ void UiSystems::LatchInput(Scene& scene) {
     LayoutCanvases(scene);
     const Input& input = Input::Of(scene);
     std::erase_if(joysticks_, [](const Ref<Joystick>& j) { return !j.get(); });
-    // Copied: a joystick's reading cannot add joysticks, but a removal may shorten the list.
-    for (const Ref<Joystick>& ref : std::vector<Ref<Joystick>>(joysticks_)) {
+    // A joystick's reading adds no joysticks: the list stays as it is while they read.
+    for (const Ref<Joystick>& ref : joysticks_) {
         Joystick* j = ref.get();
         if (!j || !j->isActiveAndEnabled()) continue;
         scene.Guard(*j, "ReadInput", [&] { j->ReadInput(input); });

@@ -36,7 +36,7 @@ public:
     void AddJoystick(Joystick& joystick);
     void AddCanvas(Canvas& canvas);
     // The enabled canvases on active objects, in the order they were enabled.
-    std::vector<Canvas*> canvases();
+    const std::vector<Canvas*>& canvases();
     void SetObjectPicker(ObjectPicker picker) { picker_ = std::move(picker); }
 
     // Taps a screen point now, as a press there would; returns the object tapped or nullptr.
@@ -52,6 +52,7 @@ private:
     Scene* scene_;
     std::vector<Ref<Joystick>> joysticks_;
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> liveCanvases_;  // what canvases() returned last
     ObjectPicker picker_;
 };
 

@@ -82,6 +82,15 @@ TEST_F(AnimationTest, AMissingParameterReadsAsZeroAndWarnsOnce) {
     EXPECT_NE(Warnings()[0].find("/Enemy/Model has no parameter \"show\""), std::string::npos) << Warnings()[0];
 }
 
+TEST_F(AnimationTest, AGraphGivenAfterWakingBringsItsParameters) {
+    auto* late = scene.CreateObject("Late")->AddComponent<AnimationController>();
+    late->graph = graph;
+    late->SetBool("Run", true);
+    Frame();
+    EXPECT_EQ(late->state, "Walk");
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(AnimationTest, ParametersSelectTheState) {
     Frame();
     EXPECT_EQ(anim->state, "Idle");
