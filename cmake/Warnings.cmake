@@ -1,6 +1,11 @@
 # Strict warnings for our own targets; sanitizers for the asan preset.
 add_library(islet_warnings INTERFACE)
 target_compile_options(islet_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# g++ 12 at -O3 reports a false overlap in std::string's inlined copies
+# (-Wrestrict, GCC bug 105329); the release preset would not build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(islet_warnings INTERFACE -Wno-restrict)
+endif()
 if(ISLET_WERROR)
   target_compile_options(islet_warnings INTERFACE -Werror)
 endif()

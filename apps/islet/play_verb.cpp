@@ -3,11 +3,15 @@
 // simulated seconds.
 
 #include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/islet/game_runner.h"
 #include "apps/islet/verb.h"
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
@@ -27,6 +31,7 @@ struct PlayOptions {
     double seconds = 60;
     double statusEvery = 5;
     std::vector<std::string> clicks;
+    std::optional<std::uint32_t> seed;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -42,12 +47,6 @@ bool ParseClick(const std::string& text, window::ScriptedClick& click) {
     return click.frame >= 1 && click.x >= 0 && click.y >= 0;
 }
 
-// Builds the game's first scene into scene; false with the reason printed.
-bool OpenGame(Scene& scene, const PlayOptions& options) {
-    scene.log.Info("content loading is not in this build yet: an empty scene stands in for game '" + options.game + "'");
-    return true;
-}
-
 void PrintStatus(Scene& scene) {
     std::printf("t=%6.1f s  frame %6lld  scene %d %s  objects %zu  gold %d\n", scene.time.time,
                 static_cast<long long>(scene.time.frameCount), scene.buildIndex(), scene.sceneName().c_str(),
@@ -55,11 +54,10 @@ void PrintStatus(Scene& scene) {
     std::fflush(stdout);
 }
 
-int RunHeadless(Scene& scene, const PlayOptions& options) {
-    const float step = 1.0f / 60.0f;
+int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
     double nextStatus = 0;
     while (scene.time.time < options.seconds - 1e-9) {
-        scene.RunFrame(step);
+        runner.Frame();
         if (scene.time.time + 1e-9 >= nextStatus) {
             PrintStatus(scene);
             nextStatus += options.statusEvery;
@@ -90,9 +88,18 @@ int Play(const PlayOptions& options) {
         settings.clicks.push_back(click);
     }
     Scene scene;
-    scene.log.SetEcho(true);
-    if (!OpenGame(scene, options)) return 2;
-    if (options.headless) return RunHeadless(scene, options);
+    GameRunner runner(scene);
+    GameRunSettings run;
+    run.game = options.game;
+    run.prefs = options.prefs;
+    // A window that nobody scripts plays a different game each time; checked and headless runs repeat exactly.
+    bool repeatable = options.headless || options.frames > 0;
+    run.seed = options.seed ? *options.seed
+                            : repeatable ? 1u
+                                         : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    run.echoLog = true;
+    if (int code = runner.Open(run)) return code;
+    if (options.headless) return RunHeadless(scene, runner, options);
     settings.title = "islet: " + options.game;
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
@@ -110,6 +117,7 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--screenshot", options->screenshot, "Write a PNG of the last frame (with --frames)");
     verb.add_option("--click", options->clicks, "A left click at FRAME:X:Y, window pixels from the top left (repeatable)")
         ->allow_extra_args(false);
+    verb.add_option("--seed", options->seed, "Seed of the random numbers (default: from the clock; 1 with --frames or --headless)");
     verb.add_flag("--headless", options->headless, "No window: run the game and print a status line now and then");
     verb.add_option("--seconds", options->seconds, "With --headless: simulated seconds to run")
         ->check(CLI::PositiveNumber)

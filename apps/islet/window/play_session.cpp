@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
@@ -10,12 +9,10 @@
 #include <cstdio>
 
 #include "apps/islet/window/frame_clock.h"
+#include "apps/islet/window/frame_drawer.h"
 #include "apps/islet/window/gl_window.h"
-#include "apps/islet/window/hud_painter.h"
 #include "apps/islet/window/input_bridge.h"
 #include "apps/islet/window/overlays.h"
-#include "apps/islet/window/scene_painter.h"
-#include "apps/islet/window/scene_renderer.h"
 #include "apps/islet/window/screenshot.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
@@ -69,14 +66,9 @@ private:
     Scene& scene_;
     const PlaySettings& settings_;
     GlWindow window_;
-    SceneRenderer renderer_;
-    ScenePainter painter_;
-    HudPainter hud_;
+    FrameDrawer drawer_;
     InputBridge bridge_;
     FrameClock clock_;
-    DrawList list_;
-    HudItems hudItems_;
-    CameraView camera_;
     bool paused_ = false;
     bool debug_ = false;
     bool quit_ = false;
@@ -109,11 +101,8 @@ void Session::DrawWorld() {
     drawStart_ = WallClock::now();
     drawCpuStart_ = ThreadCpuSeconds();
     drewThisFrame_ = true;
-    camera_ = painter_.Camera(scene_, window_.width(), window_.height());
-    painter_.Paint(scene_, camera_, list_, hudItems_);
-    figures_.meshCount = list_.MeshCount();
-    renderer_.Draw(list_, camera_);
-    hud_.Paint(hudItems_, camera_, window_.labelFont());
+    drawer_.Draw(scene_, window_.width(), window_.height(), window_.labelFont(), debug_);
+    figures_.meshCount = drawer_.meshCount();
 }
 
 void Session::DrawOverlays() {
@@ -136,7 +125,7 @@ void Session::DrawOverlays() {
 int Session::Run() {
     std::string error;
     bool vsync = settings_.frames == 0;
-    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, error) || !renderer_.Init(error)) {
+    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, error) || !drawer_.Init(error)) {
         std::fprintf(stderr, "islet play: %s\n", error.c_str());
         return 1;
     }
@@ -162,15 +151,12 @@ int Session::Run() {
 
         float dt = clock_.Tick();
         bridge_.Flush(input);
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
+        BeginImGuiFrame();
         drewThisFrame_ = false;
         if (!paused_) scene_.RunFrame(dt);
         if (!drewThisFrame_) DrawWorld();
         DrawOverlays();
-        ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        EndImGuiFrame();
         double drawMs = MillisecondsSince(drawStart_);
         double drawCpuMs = (ThreadCpuSeconds() - drawCpuStart_) * 1000.0;
         figures_.drawMilliseconds = static_cast<float>(drawCpuMs);

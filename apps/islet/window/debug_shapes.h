@@ -1,0 +1,16 @@
+#pragma once
+// The debug overlay's lines in the world: the walkable mesh's polygons, the
+// agents' paths ahead, and collider outlines.
+
+namespace islet {
+class Scene;
+}
+
+namespace islet::window {
+
+struct DrawList;
+
+// Outlines of the walkable mesh and each agent's path, when the scene has navigation.
+void PaintNavigation(Scene& scene, DrawList& list);
+
+}  // namespace islet::window
