@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,36 +48,106 @@ std::string TempPath(const std::string& name) {
         .string();
 }
 
-TEST(PlayWindow, FramesRunWritesAScreenshotAndPrintsFrameTimes) {
+// The window's own small game: a menu with a New game button, and a world behind it.
+const std::string kTestGame = "--game " ISLET_SOURCE_DIR "/tests/apps/window_game --prefs :memory:";
+// The main game, checked once its content exists.
+const std::string kMainGame = "--game main --prefs :memory:";
+bool HaveMainGame() { return std::filesystem::exists(ISLET_SOURCE_DIR "/content/main/game.yaml"); }
+
+struct Screenshot {
+    int width = 0, height = 0;
+    unsigned char* data = nullptr;
+    explicit Screenshot(const std::string& path) { data = stbi_load(path.c_str(), &width, &height, nullptr, 3); }
+    ~Screenshot() { stbi_image_free(data); }
+    // RGB 0..255 at x, y from the top left.
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = data + (static_cast<std::size_t>(y) * width + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool Near(const std::array<int, 3>& a, const std::array<int, 3>& b, int tolerance = 8) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance) return false;
+    return true;
+}
+
+std::string Describe(const std::array<int, 3>& c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+}
+
+// The New game button of both menus sits at the canvas's centre across and 0.45 of its height up.
+constexpr int kButtonX = 270, kButtonY = 528;  // in the default 540 × 960 window
+
+TEST(PlayWindow, MenuScreenshotShowsTheButtonWhereTheCanvasPutsIt) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
-    std::string png = TempPath("islet_play_frames");
-    RunResult r = RunCommand("xvfb-run -a " + Islet("play --frames 20 --size 320x240 --screenshot " + png));
+    std::string png = TempPath("islet_play_menu");
+    RunResult r = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 20 --screenshot " + png));
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("20 frames at 320 x 240"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("20 frames at 540 x 960"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("drawing and interface, CPU ms: mean"), std::string::npos) << r.output;
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(png.c_str(), &w, &h, &channels, 3);
-    ASSERT_NE(pixels, nullptr) << "no screenshot at " << png;
-    EXPECT_EQ(w, 320);
-    EXPECT_EQ(h, 240);
-    long sum = 0;
-    for (int i = 0; i < w * h * 3; ++i) sum += pixels[i];
-    EXPECT_GT(sum, 0) << "the screenshot is black";
-    stbi_image_free(pixels);
+    EXPECT_NE(r.output.find("scene 0 menu"), std::string::npos) << r.output;
+    Screenshot shot(png);
+    ASSERT_NE(shot.data, nullptr) << "no screenshot at " << png;
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+    const std::array<int, 3> sky{51, 77, 153}, button{255, 204, 51};
+    EXPECT_TRUE(Near(shot.At(270, 100), sky)) << Describe(shot.At(270, 100));
+    // The button is 600 × 160 reference units: 300 × 80 pixels at half scale.
+    for (auto [x, y] : {std::pair{125, 492}, std::pair{415, 492}, std::pair{125, 564}, std::pair{415, 564}})
+        EXPECT_TRUE(Near(shot.At(x, y), button)) << x << "," << y << ": " << Describe(shot.At(x, y));
+    for (auto [x, y] : {std::pair{110, 528}, std::pair{430, 528}, std::pair{270, 480}, std::pair{270, 575}})
+        EXPECT_TRUE(Near(shot.At(x, y), sky)) << x << "," << y << ": " << Describe(shot.At(x, y));
+    // Its label is drawn in black over the middle.
+    int dark = 0;
+    for (int y = 508; y < 548; ++y)
+        for (int x = 170; x < 370; ++x) dark += shot.At(x, y)[0] < 60;
+    EXPECT_GT(dark, 200) << "no label on the button";
     std::filesystem::remove(png);
 }
 
+TEST(PlayWindow, AClickOnNewGameReachesTheGameScene) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonY);
+    RunResult missed = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 10 --click 3:270:100"));
+    ASSERT_EQ(missed.code, 0) << missed.output;
+    EXPECT_NE(missed.output.find("scene 0 menu"), std::string::npos) << missed.output;
+    RunResult hit = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 10" + click));
+    ASSERT_EQ(hit.code, 0) << hit.output;
+    EXPECT_NE(hit.output.find("scene 1 world"), std::string::npos) << hit.output;
+}
+
+TEST(PlayWindow, MainGameShowsItsMenuAndNewGameStartsTheIsland) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    std::string png = TempPath("islet_play_main");
+    RunResult menu = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + " --frames 10 --screenshot " + png));
+    ASSERT_EQ(menu.code, 0) << menu.output;
+    EXPECT_NE(menu.output.find("scene 0 "), std::string::npos) << menu.output;
+    Screenshot shot(png);
+    ASSERT_NE(shot.data, nullptr);
+    // Not blank: the button's face differs from the sky above the menu.
+    EXPECT_FALSE(Near(shot.At(kButtonX, kButtonY - 30), shot.At(kButtonX, 20), 30))
+        << Describe(shot.At(kButtonX, kButtonY - 30)) << " vs " << Describe(shot.At(kButtonX, 20));
+    std::filesystem::remove(png);
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonY);
+    RunResult game = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + " --frames 20" + click));
+    ASSERT_EQ(game.code, 0) << game.output;
+    EXPECT_NE(game.output.find("scene 1 "), std::string::npos) << game.output;
+}
+
 TEST(PlayWindow, WithoutADisplayAskedToPlayItSaysHowToRun) {
-    RunResult r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Islet("play --game main"));
+    RunResult r = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + Islet("play " + kTestGame));
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
 TEST(PlayHeadless, PrintsAStatusLineEveryFewSimulatedSeconds) {
-    RunResult r = RunCommand(Islet("play --game main --headless --seconds 12 --status-every 5"));
+    RunResult r = RunCommand(Islet("play " + kTestGame + " --headless --seconds 12 --status-every 5"));
     ASSERT_EQ(r.code, 0) << r.output;
-    for (const char* at : {"t=   5.0 s", "t=  10.0 s", "t=  12.0 s"}) EXPECT_NE(r.output.find(at), std::string::npos) << at << "\n" << r.output;
-    EXPECT_NE(r.output.find("frame    720"), std::string::npos) << r.output;
+    for (const char* at : {"t=   5.0 s", "t=  10.0 s", "t=  12.0 s"})
+        EXPECT_NE(r.output.find(at), std::string::npos) << at << "\n" << r.output;
+    EXPECT_NE(r.output.find("frame    720  scene 0 menu"), std::string::npos) << r.output;
 }
 
 TEST(PlayArguments, BadOnesExitTwoWithAReason) {
@@ -89,6 +160,7 @@ TEST(PlayArguments, BadOnesExitTwoWithAReason) {
         {"play --screenshot x.png", "--frames"},
         {"play --click 3:abc --frames 5", "--click"},
         {"play --frames 0", "frames"},
+        {"play --game no_such_game --headless", "no game named"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

@@ -6,6 +6,10 @@
 #include "apps/islet/window/camera_view.h"
 #include "apps/islet/window/frame_clock.h"
 #include "apps/islet/window/primitive_meshes.h"
+#include "apps/islet/window/scene_painter.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/present/camera.h"
 
 namespace islet::window {
 namespace {
@@ -72,6 +76,27 @@ TEST(CameraView, TurnsWithTheCameraRotation) {
     Vec3 ahead = c.WorldToScreen({10, 0, 0});
     EXPECT_NEAR(ahead.x, 200, 1e-2);
     EXPECT_LT(c.WorldToScreen({10, 0, 2}).x, 200);
+}
+
+// Taps go through the engine camera's projection: the window must draw with the same one.
+TEST(CameraView, AgreesWithTheEngineCameraSoTapsLandOnWhatIsDrawn) {
+    Scene scene;
+    Input::Of(scene).SetScreenSize(540, 960);
+    SceneObject* o = scene.CreateObject("Main Camera");
+    o->transform().localPosition = {3, 12, -9};
+    o->transform().SetEulerAngles({50, 20, 5});
+    Camera* camera = o->AddComponent<Camera>();
+    camera->fieldOfView = 40;
+    CameraView view = window::ScenePainter::Camera(scene, 540, 960);
+    for (Vec3 world : {Vec3(0, 0, 0), Vec3(4, 1, 2), Vec3(-6, 0, 5)}) {
+        SCOPED_TRACE(world.x);
+        Vec3 drawn = view.WorldToScreen(world);
+        Vec3 engine = camera->WorldToScreenPoint(world);
+        EXPECT_NEAR(drawn.x, engine.x, 0.05);
+        EXPECT_NEAR(drawn.y, engine.y, 0.05);
+        Ray ray = camera->ScreenPointToRay({drawn.x, drawn.y});
+        EXPECT_NEAR(glm::dot(ray.direction, view.ScreenDirection({drawn.x, drawn.y})), 1, 1e-4);
+    }
 }
 
 TEST(PrimitiveMeshes, HaveTheirSizesAndOutwardFaceNormals) {
