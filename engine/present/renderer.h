@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/registry.h"
+#include "engine/core/bounds.h"
 #include "engine/present/material.h"
 
 namespace islet {
@@ -18,12 +19,6 @@ class Camera;
 // The shape a mesh renderer draws; Named draws the mesh called meshName.
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Named };
 ISLET_ENUM(PrimitiveMesh, {"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4}, {"Named", 5})
-
-// World-space axis-aligned box.
-struct Bounds {
-    Vec3 center{0, 0, 0};
-    Vec3 extents{0, 0, 0};  // half the size on each axis
-};
 
 class Renderer : public Component {
     ISLET_COMPONENT(Renderer)
