@@ -1,5 +1,6 @@
 #include "game/slimes/companion_ai.h"
 
+#include "engine/core/scene.h"
 #include "engine/data/registry.h"
 
 namespace game {
@@ -14,7 +15,15 @@ ISLET_REGISTER(CompanionAI) {
         .Field("movingToSlime", &CompanionAI::movingToSlime)
         .Field("moveToPlayer", &CompanionAI::moveToPlayer)
         .Field("moveToFarm", &CompanionAI::moveToFarm)
-        .Field("maxDistanceFromPlayer", &CompanionAI::maxDistanceFromPlayer);
+        .Field("maxDistanceFromPlayer", &CompanionAI::maxDistanceFromPlayer)
+        .Field("slimeMat", &CompanionAI::slimeMat)
+        .Op("PutSlimeInFarm", &CompanionAI::PutSlimeInFarm);
+}
+
+void CompanionAI::PutSlimeInFarm() {
+    if (holdingSlime) scene().Remove(*holdingSlime);
+    isHoldingSlime = false;
+    moveToFarm = false;
 }
 
 }  // namespace game

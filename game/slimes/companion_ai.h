@@ -5,6 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
+#include "engine/present/material.h"
 
 namespace game {
 
@@ -21,6 +22,10 @@ public:
     bool moveToPlayer = false;
     bool moveToFarm = false;
     float maxDistanceFromPlayer = 3;
+    islet::AssetRef<islet::Material> slimeMat;  // the colour of the slime caught last
+
+    // The drop at a farm: the carried slime goes, the companion is free again.
+    void PutSlimeInFarm();
 };
 
 }  // namespace game
