@@ -49,17 +49,17 @@ private:
     int crowdIndex_ = -1;
     bool registered_ = false;
     bool hasPath_ = false;
-    bool moving_ = false;        // the crowd has our move request (not stopped, not arrived)
+    bool moving_ = false;  // the crowd has our move request (not stopped, not arrived)
     bool arrived_ = false;
     bool warned_ = false;        // logged that we are not on the mesh, until we are again
     Vec3 requested_{0, 0, 0};    // the destination as asked for
     Vec3 destination_{0, 0, 0};  // its nearest point on the mesh
     std::uint32_t destinationPolygon_ = 0;
     float remaining_ = 0;
-    float progressMark_ = 0;     // remaining distance when the last progress check began
+    float progressMark_ = 0;  // remaining distance when the last progress check began
     float progressTime_ = 0;
     Vec3 velocity_{0, 0, 0};
-    Vec3 placedAt_{0, 0, 0};     // where we last put the object; anything else means it was moved
+    Vec3 placedAt_{0, 0, 0};  // where we last put the object; anything else means it was moved
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
 };
 

@@ -28,12 +28,8 @@ const float kOuterScale = 1.0f / std::cos(3.14159265f / kLatheSegments);
 
 Profile CapsuleProfile(float radius, float halfStraight) {
     const float s = std::sqrt(0.5f);
-    return {{-halfStraight - radius, 0},
-            {-halfStraight - radius * s, radius * s},
-            {-halfStraight, radius},
-            {halfStraight, radius},
-            {halfStraight + radius * s, radius * s},
-            {halfStraight + radius, 0}};
+    return {{-halfStraight - radius, 0}, {-halfStraight - radius * s, radius * s}, {-halfStraight, radius},
+            {halfStraight, radius},      {halfStraight + radius * s, radius * s},  {halfStraight + radius, 0}};
 }
 
 }  // namespace
@@ -101,8 +97,10 @@ void NavGeometry::AddBox(const Mat4& toWorld, const Vec3& center, const Vec3& si
             const Vec3 &a = p[t[0]], &b = p[t[1]], &c = p[t[2]];
             // The walkable test reads the normal from the winding (counter-clockwise seen from outside).
             const Vec3 n = glm::cross(b - a, c - a);
-            if (glm::dot(n, (a + b + c) / 3.0f - mid) >= 0) AddTriangle(a, b, c);
-            else AddTriangle(a, c, b);
+            if (glm::dot(n, (a + b + c) / 3.0f - mid) >= 0)
+                AddTriangle(a, b, c);
+            else
+                AddTriangle(a, c, b);
         }
     }
     EndShape();
@@ -125,8 +123,8 @@ void NavGeometry::AddSphere(const Mat4& toWorld, const Vec3& center, float radiu
     Vec3 scale, axes[3];
     SplitTransform(toWorld, &scale, axes);
     const float r = std::abs(radius) * std::max({scale.x, scale.y, scale.z});
-    AddCapsule(Mat4(Vec4(axes[0], 0), Vec4(axes[1], 0), Vec4(axes[2], 0), toWorld * Vec4(center, 1)), Vec3(0), r,
-               2 * r, 1, surface);
+    AddCapsule(Mat4(Vec4(axes[0], 0), Vec4(axes[1], 0), Vec4(axes[2], 0), toWorld * Vec4(center, 1)), Vec3(0), r, 2 * r,
+               1, surface);
 }
 
 void NavGeometry::AddCapsule(const Mat4& toWorld, const Vec3& center, float radius, float height, int axis,
@@ -156,8 +154,10 @@ void NavGeometry::AddCapsule(const Mat4& toWorld, const Vec3& center, float radi
                 if (glm::dot(n, n) < 1e-12f) continue;  // the pole rows fold to lines
                 const Vec3 mid = (t[0] + t[1] + t[2]) / 3.0f;
                 const Vec3 onAxis = origin + axes[axis] * glm::dot(mid - origin, axes[axis]);
-                if (glm::dot(n, mid - onAxis) >= 0) AddTriangle(t[0], t[1], t[2]);
-                else AddTriangle(t[0], t[2], t[1]);
+                if (glm::dot(n, mid - onAxis) >= 0)
+                    AddTriangle(t[0], t[1], t[2]);
+                else
+                    AddTriangle(t[0], t[2], t[1]);
             }
         }
     }

@@ -48,8 +48,12 @@ constexpr int kNodePoolSize = 4096;
 
 }  // namespace
 
-void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
-void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+void NavMesh::MeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
@@ -61,8 +65,8 @@ bool NavMesh::SameLayout(const NavBuildSettings& s) const {
 
 bool NavMesh::Reset(const NavBuildSettings& s, std::string* error) {
     Clear();
-    if (!(s.tileSize > 0) || !(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.areaSize.x > 0) ||
-        !(s.areaSize.y > 0) || !(s.areaSize.z > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0)) {
+    if (!(s.tileSize > 0) || !(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.areaSize.x > 0) || !(s.areaSize.y > 0) ||
+        !(s.areaSize.z > 0) || !(s.agentRadius >= 0) || !(s.agentHeight > 0)) {
         *error = "walkable mesh: tile size, cell size, area size and agent height must be above 0";
         return false;
     }
@@ -127,7 +131,8 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
     settings_ = s;
 
     std::uint64_t settingsHash = 0x5eed;
-    for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellHeight, s.areaCenter.y, s.areaSize.y})
+    for (float f :
+         {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellHeight, s.areaCenter.y, s.areaSize.y})
         settingsHash = Mix(settingsHash, FloatBits(f));
 
     // Which shapes reach each tile, border included.
@@ -142,9 +147,11 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
         const NavGeometry::Shape& shape = shapes[i];
         if (shape.max.y < yMin || shape.min.y > yMax) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor((shape.min.x - border - origin_.x) / s.tileSize)));
-        const int x1 = std::min(tilesX_ - 1, static_cast<int>(std::floor((shape.max.x + border - origin_.x) / s.tileSize)));
+        const int x1 =
+            std::min(tilesX_ - 1, static_cast<int>(std::floor((shape.max.x + border - origin_.x) / s.tileSize)));
         const int z0 = std::max(0, static_cast<int>(std::floor((shape.min.z - border - origin_.z) / s.tileSize)));
-        const int z1 = std::min(tilesZ_ - 1, static_cast<int>(std::floor((shape.max.z + border - origin_.z) / s.tileSize)));
+        const int z1 =
+            std::min(tilesZ_ - 1, static_cast<int>(std::floor((shape.max.z + border - origin_.z) / s.tileSize)));
         // The sum of spread hashes does not depend on the order shapes were found in.
         const std::uint64_t spread = Spread(shape.hash);
         for (int z = z0; z <= z1; ++z) {
@@ -202,7 +209,8 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
             dtFree(outcome.tile.data);
             outcome.ok = false;
             outcome.error = "walkable mesh: tile (" + std::to_string(jobs[i].tileX) + ", " +
-                            std::to_string(jobs[i].tileZ) + ") has more polygons than a tile can hold; use smaller tiles";
+                            std::to_string(jobs[i].tileZ) +
+                            ") has more polygons than a tile can hold; use smaller tiles";
         }
         if (!outcome.ok) {
             tileHashes_[t] = 0;  // tried again on the next build
@@ -263,7 +271,9 @@ bool NavMesh::NearestPointAnywhere(const Vec3& point, Vec3* nearest, std::uint32
     }
 }
 
-bool NavMesh::IsValid(std::uint32_t polygon) const { return mesh_ && polygon != 0 && mesh_->isValidPolyRef(polygon); }
+bool NavMesh::IsValid(std::uint32_t polygon) const {
+    return mesh_ && polygon != 0 && mesh_->isValidPolyRef(polygon);
+}
 
 std::vector<NavDebugPolygon> NavMesh::DebugPolygons() const {
     std::vector<NavDebugPolygon> out;

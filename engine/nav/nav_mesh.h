@@ -23,25 +23,25 @@ class dtNavMeshQuery;
 namespace islet {
 
 struct NavBuildSettings {
-    float agentRadius = 0.5f;   // units; walls are kept this far from the walkable area
-    float agentHeight = 2.0f;   // units of free space needed above the floor
-    float agentClimb = 0.4f;    // highest step an agent walks up, units
-    float agentSlope = 45.0f;   // steepest walkable slope, degrees
-    Vec3 areaCenter{0, 0, 0};   // the area the mesh covers, world space
+    float agentRadius = 0.5f;  // units; walls are kept this far from the walkable area
+    float agentHeight = 2.0f;  // units of free space needed above the floor
+    float agentClimb = 0.4f;   // highest step an agent walks up, units
+    float agentSlope = 45.0f;  // steepest walkable slope, degrees
+    Vec3 areaCenter{0, 0, 0};  // the area the mesh covers, world space
     Vec3 areaSize{100, 40, 100};
-    float tileSize = 10.0f;     // edge of a square tile, units
-    float cellSize = 0.25f;     // horizontal sampling step; rounded so that a tile holds whole cells
-    float cellHeight = 0.1f;    // vertical sampling step, units
-    int buildThreads = 0;       // threads that build tiles side by side; 0: one a core, up to 8
+    float tileSize = 10.0f;   // edge of a square tile, units
+    float cellSize = 0.25f;   // horizontal sampling step; rounded so that a tile holds whole cells
+    float cellHeight = 0.1f;  // vertical sampling step, units
+    int buildThreads = 0;     // threads that build tiles side by side; 0: one a core, up to 8
 };
 
 struct NavBuildResult {
     bool ok = false;
-    std::string error;             // why nothing was built, when !ok
-    int tilesBuilt = 0;            // rebuilt because their input changed
-    int tilesRemoved = 0;          // held no walkable input any more
-    int tilesKept = 0;             // unchanged
-    bool newMesh = false;          // the whole mesh was replaced (every old polygon reference is gone)
+    std::string error;     // why nothing was built, when !ok
+    int tilesBuilt = 0;    // rebuilt because their input changed
+    int tilesRemoved = 0;  // held no walkable input any more
+    int tilesKept = 0;     // unchanged
+    bool newMesh = false;  // the whole mesh was replaced (every old polygon reference is gone)
 };
 
 // One polygon of the mesh for drawing: its corners in order, world space.
@@ -75,7 +75,8 @@ public:
     std::uint64_t meshId() const { return mesh_ ? meshId_ : 0; }
 
     // The nearest point on the mesh within halfExtents of point; false when none is that close.
-    bool NearestPoint(const Vec3& point, const Vec3& halfExtents, Vec3* nearest, std::uint32_t* polygon = nullptr) const;
+    bool NearestPoint(const Vec3& point, const Vec3& halfExtents, Vec3* nearest,
+                      std::uint32_t* polygon = nullptr) const;
     // As NearestPoint, widening the search step by step up to the whole area.
     bool NearestPointAnywhere(const Vec3& point, Vec3* nearest, std::uint32_t* polygon = nullptr) const;
     // Whether a polygon reference still names a polygon of the mesh.

@@ -130,8 +130,8 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
     for (std::size_t s = 0; s < job.shapeCount; ++s) {
         const NavGeometry::Shape& shape = job.geometry->shapes()[job.shapes[s]];
         if (shape.column) {
-            RasterizeColumn(ctx, shape, shape.surface == NavSurface::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA,
-                            *solid, cfg.walkableClimb);
+            RasterizeColumn(ctx, shape, shape.surface == NavSurface::Walkable ? RC_WALKABLE_AREA : RC_NULL_AREA, *solid,
+                            cfg.walkableClimb);
             any = true;
             continue;
         }

@@ -20,7 +20,7 @@ struct NavTileJob {
     int tileZ = 0;
     Vec3 tileMin{0, 0, 0};  // the tile's own square (y: the area's height range)
     Vec3 tileMax{0, 0, 0};
-    int tileCells = 0;      // cells along a tile edge
+    int tileCells = 0;  // cells along a tile edge
     float cellSize = 0;
     float cellHeight = 0;
     float agentRadius = 0;

@@ -21,7 +21,9 @@ constexpr float kProgressWindow = 0.25f;  // seconds
 constexpr int kMinCrowdCapacity = 64;
 constexpr int kMaxDebugCorners = 256;
 
-Vec3 ToVec3(const float* v) { return Vec3(v[0], v[1], v[2]); }
+Vec3 ToVec3(const float* v) {
+    return Vec3(v[0], v[1], v[2]);
+}
 
 Vec3 PlacementExtents(const NavAgent& agent) {
     const float across = std::max(2 * agent.radius, 1.0f);
@@ -40,8 +42,8 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
     p.separationWeight = 2;
     // No separation force: it pushes over the whole query range, so a crowd nearby would shove an
     // agent off its way; avoidance and the crowd's overlap resolution keep agents apart.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
-                    DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -55,7 +57,9 @@ int NextPow2(std::size_t v) {
 
 }  // namespace
 
-void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+void NavigationSystem::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
 
 NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() {
@@ -65,7 +69,9 @@ NavigationSystem::~NavigationSystem() {
     }
 }
 
-NavigationSystem& NavigationSystem::Of(Scene& scene) { return scene.GetOrAddSystem<NavigationSystem>(); }
+NavigationSystem& NavigationSystem::Of(Scene& scene) {
+    return scene.GetOrAddSystem<NavigationSystem>();
+}
 
 // --- Building ----------------------------------------------------------------
 
@@ -79,7 +85,11 @@ NavBuildResult NavigationSystem::Build(Scene& scene, const NavBuildSettings& set
 
 void NavigationSystem::AfterBuild() {
     if (!mesh_.hasPolygons()) {
-        for (NavAgent* agent : agents_) agent->crowdIndex_ = -1;
+        for (NavAgent* agent : agents_) {
+            agent->crowdIndex_ = -1;
+            agent->moving_ = false;
+            agent->velocity_ = Vec3(0);
+        }
         crowd_.reset();
         return;
     }
@@ -118,7 +128,8 @@ void NavigationSystem::ResetCrowd(int capacity, float maxRadius) {
     std::vector<Vec3> velocities;
     velocities.reserve(agents_.size());
     for (NavAgent* agent : agents_) {
-        velocities.push_back(crowd_ && agent->isOnNavMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel) : Vec3(0));
+        velocities.push_back(crowd_ && agent->isOnNavMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel)
+                                                            : Vec3(0));
         agent->crowdIndex_ = -1;
     }
     crowd_.reset(dtAllocCrowd());
@@ -204,13 +215,15 @@ void NavigationSystem::RequestMove(NavAgent& agent) {
         return;
     }
     const float still[3] = {0, 0, 0};
-    if (agent.hasPath_) crowd_->requestMoveVelocity(agent.crowdIndex_, still);
-    else crowd_->resetMoveTarget(agent.crowdIndex_);
+    if (agent.hasPath_)
+        crowd_->requestMoveVelocity(agent.crowdIndex_, still);
+    else
+        crowd_->resetMoveTarget(agent.crowdIndex_);
     agent.moving_ = false;
 }
 
-void NavigationSystem::ApplyParams(NavAgent& agent, bool force) {
-    if (!force && agent.speed == agent.appliedSpeed_ && agent.acceleration == agent.appliedAcceleration_ &&
+void NavigationSystem::ApplyParams(NavAgent& agent) {
+    if (agent.speed == agent.appliedSpeed_ && agent.acceleration == agent.appliedAcceleration_ &&
         agent.radius == agent.appliedRadius_ && agent.height == agent.appliedHeight_)
         return;
     const dtCrowdAgentParams params = CrowdParams(agent);
@@ -286,7 +299,7 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
             if (!Place(agent)) continue;
         }
         if (agent.radius > crowdRadius_ && !EnsureCrowd(agents_.size(), agent.radius)) return;
-        ApplyParams(agent, false);
+        ApplyParams(agent);
         const bool wantMove = agent.hasPath_ && !agent.isStopped && !agent.arrived_;
         if (wantMove != agent.moving_) {
             RequestMove(agent);
@@ -379,8 +392,8 @@ NavDebugData NavigationSystem::DebugData() const {
         int count = 0;
         if (ag->corridor.getPathCount() > 0 &&
             dtStatusSucceed(mesh_.query()->findStraightPath(ag->npos, ag->corridor.getTarget(), ag->corridor.getPath(),
-                                                           ag->corridor.getPathCount(), corners.data(), nullptr,
-                                                           nullptr, &count, kMaxDebugCorners))) {
+                                                            ag->corridor.getPathCount(), corners.data(), nullptr,
+                                                            nullptr, &count, kMaxDebugCorners))) {
             for (int c = 0; c < count; ++c) {
                 const Vec3 corner = ToVec3(&corners[c * 3]);
                 if (c == 0 && glm::distance(corner, path.position) < 1e-3f) continue;

@@ -28,7 +28,7 @@ class Scene;
 
 // One agent's way ahead for drawing: from its position through the corners of its path.
 struct NavDebugPath {
-    std::string agent;        // the agent's object path
+    std::string agent;  // the agent's object path
     Vec3 position{0, 0, 0};
     Vec3 destination{0, 0, 0};
     std::vector<Vec3> corners;  // turning points after the position, the last at the destination
@@ -81,7 +81,7 @@ private:
     bool Place(NavAgent& agent);
     void Unplace(NavAgent& agent);
     void RequestMove(NavAgent& agent);
-    void ApplyParams(NavAgent& agent, bool force);
+    void ApplyParams(NavAgent& agent);
     bool PathTouchesReplacedPolygon(const NavAgent& agent) const;
     void AfterBuild();
     void ReadBack(NavAgent& agent, float deltaTime);

@@ -7,9 +7,7 @@ namespace {
 
 class NavAgentTest : public NavFixture {
 protected:
-    NavAgentTest() {
-        AddFloor(-10, -10, 10, 10);
-    }
+    NavAgentTest() { AddFloor(-10, -10, 10, 10); }
 };
 
 TEST_F(NavAgentTest, WalksAroundAWallAndStopsWithinItsStoppingDistance) {
@@ -106,7 +104,8 @@ TEST_F(NavAgentTest, WalksOntoANewFloorOnceTheMeshIsRebuilt) {
     Build();
     NavAgent* agent = SpawnAgent("Walker", Vec3(0, 0, 0));
     ASSERT_TRUE(agent->SetDestination(Vec3(20, 0, 0)));
-    ASSERT_TRUE(RunUntil([&] { return glm::length(agent->velocity()) < 0.01f && agent->transform().position().x > 9; }, 10));
+    ASSERT_TRUE(
+        RunUntil([&] { return glm::length(agent->velocity()) < 0.01f && agent->transform().position().x > 9; }, 10));
     EXPECT_LT(agent->transform().position().x, 10);
 
     AddFloor(10, -10, 30, 10);
@@ -260,6 +259,27 @@ TEST_F(NavAgentTest, CrowdGrowsPastItsFirstSizeAndRadiusWithoutLosingWalks) {
         EXPECT_LT(agents[i]->remainingDistance(), 0.3f);
     }
     EXPECT_LT(FlatDistance(big->transform().position(), Vec3(6, 0, 6)), 0.3f);
+}
+
+TEST_F(NavAgentTest, AgentsOutliveTheMeshGoingAndComingBack) {
+    Build();
+    NavAgent* agent = SpawnAgent("Walker", Vec3(-8, 0, 0));
+    ASSERT_TRUE(agent->SetDestination(Vec3(8, 0, 0)));
+    RunFor(1);
+    const NavGeometry floors = geometry;
+    geometry.Clear();
+    Build();
+    EXPECT_FALSE(agent->isOnNavMesh());
+    const Vec3 left = agent->transform().position();
+    RunFor(1);
+    EXPECT_EQ(agent->transform().position(), left);
+    EXPECT_EQ(agent->velocity(), Vec3(0));
+
+    geometry = floors;
+    Build();
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(RunUntil([&] { return FlatDistance(agent->transform().position(), Vec3(8, 0, 0)) < 0.1f; }, 10))
+        << "walks on to the destination it had";
 }
 
 TEST_F(NavAgentTest, TilesLinkWithARoundedCellSize) {

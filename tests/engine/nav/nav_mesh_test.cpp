@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/nav/nav_mesh.h"
+
+#include <gtest/gtest.h>
 
 namespace islet::testing {
 namespace {
@@ -122,7 +122,8 @@ TEST(NavMeshTest, ObstaclesOfEveryShapeCutTheFloor) {
         const char* what;
         void (*add)(NavGeometry&, const Mat4&);
     } cases[] = {
-        {"upright box", [](NavGeometry& g, const Mat4& m) { g.AddBox(m, Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle); }},
+        {"upright box",
+         [](NavGeometry& g, const Mat4& m) { g.AddBox(m, Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle); }},
         {"box turned about the vertical",
          [](NavGeometry& g, const Mat4& m) {
              g.AddBox(m * glm::mat4_cast(EulerToQuat(Vec3(0, 30, 0))), Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle);
@@ -176,8 +177,8 @@ TEST(NavGeometryTest, ShapeBoundsFollowTheirTransform) {
          [](NavGeometry& g, const Mat4& m) { g.AddBox(m, Vec3(0), Vec3(2, 2, 2), NavSurface::Obstacle); },
          Vec3(9, -1, -2), Vec3(11, 1, 2)},
         {"sphere takes the largest scale",
-         [](NavGeometry& g, const Mat4& m) { g.AddSphere(m, Vec3(0), 1, NavSurface::Obstacle); },
-         Vec3(8, -2, -2), Vec3(12, 2, 2)},
+         [](NavGeometry& g, const Mat4& m) { g.AddSphere(m, Vec3(0), 1, NavSurface::Obstacle); }, Vec3(8, -2, -2),
+         Vec3(12, 2, 2)},
         {"upright capsule of height 4",
          [](NavGeometry& g, const Mat4&) { g.AddCapsule(Mat4(1), Vec3(0, 2, 0), 0.5f, 4, 1, NavSurface::Obstacle); },
          Vec3(-0.5f, 0, -0.5f), Vec3(0.5f, 4, 0.5f)},

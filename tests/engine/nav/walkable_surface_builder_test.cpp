@@ -1,7 +1,8 @@
+#include "engine/nav/walkable_surface_builder.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/data/registry.h"
-#include "engine/nav/walkable_surface_builder.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_body.h"
@@ -74,10 +75,13 @@ TEST_F(WalkableSurfaceBuilderTest, LeavesOutWhatIsNotFloorOrStaticObstacle) {
         bool cutsFloor;
     } cases[] = {
         {"static box", Vec3(-6, 1, -6), [](SceneObject&) {}, true},
-        {"trigger volume", Vec3(-2, 1, -6), [](SceneObject& o) { o.GetComponent<BoxCollider>()->isTrigger = true; }, false},
-        {"disabled collider", Vec3(2, 1, -6), [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); }, false},
+        {"trigger volume", Vec3(-2, 1, -6), [](SceneObject& o) { o.GetComponent<BoxCollider>()->isTrigger = true; },
+         false},
+        {"disabled collider", Vec3(2, 1, -6), [](SceneObject& o) { o.GetComponent<BoxCollider>()->SetEnabled(false); },
+         false},
         {"switched-off object", Vec3(6, 1, -6), [](SceneObject& o) { o.SetActive(false); }, false},
-        {"box on a body", Vec3(-6, 1, 6), [](SceneObject& o) { o.AddComponent<PhysicsBody>()->isKinematic = true; }, false},
+        {"box on a body", Vec3(-6, 1, 6), [](SceneObject& o) { o.AddComponent<PhysicsBody>()->isKinematic = true; },
+         false},
         {"box carried by an agent", Vec3(-2, 1, 6), [](SceneObject& o) { o.AddComponent<NavAgent>(); }, false},
     };
     for (const Case& c : cases) {
@@ -92,8 +96,10 @@ TEST_F(WalkableSurfaceBuilderTest, LeavesOutWhatIsNotFloorOrStaticObstacle) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.cutsFloor) EXPECT_GT(MeshDistance(Vec3(c.at.x, 0, c.at.z)), 1.2f);
-        else EXPECT_LT(MeshDistance(Vec3(c.at.x, 0, c.at.z)), 0.01f);
+        if (c.cutsFloor)
+            EXPECT_GT(MeshDistance(Vec3(c.at.x, 0, c.at.z)), 1.2f);
+        else
+            EXPECT_LT(MeshDistance(Vec3(c.at.x, 0, c.at.z)), 0.01f);
     }
     EXPECT_LT(MeshDistance(Vec3(2, 0, 6)), 0.01f) << "character mover";
 }
@@ -101,7 +107,7 @@ TEST_F(WalkableSurfaceBuilderTest, LeavesOutWhatIsNotFloorOrStaticObstacle) {
 TEST_F(WalkableSurfaceBuilderTest, OnlyTheWalkableLayerIsFloorAndOnlyInsideTheArea) {
     Floor("Floor", -10, -10, 10, 10);
     Block("Deck", 12, -3, 18, 3, -1, 0, false);  // solid, but not on the walkable layer
-    Floor("FarFloor", 40, -5, 50, 5);             // outside the area
+    Floor("FarFloor", 40, -5, 50, 5);            // outside the area
     builder->Rebuild();
     EXPECT_GT(MeshDistance(Vec3(15, 0, 0)), 4);
     EXPECT_GT(MeshDistance(Vec3(45, 0, 0)), 30);
