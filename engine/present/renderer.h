@@ -16,7 +16,9 @@ namespace islet {
 
 class Camera;
 
-// The shape a mesh renderer draws; Named draws the mesh called meshName.
+// The shape a mesh renderer draws, centred on its object before scaling: Box 1 x 1 x 1,
+// Sphere 1 across, Capsule and Cylinder 1 across and 2 tall (along y), Plane 10 x 10 lying
+// flat (facing +y). Named draws the mesh called meshName.
 enum class PrimitiveMesh { Box, Sphere, Capsule, Cylinder, Plane, Named };
 ISLET_ENUM(PrimitiveMesh, {"Box", 0}, {"Sphere", 1}, {"Capsule", 2}, {"Cylinder", 3}, {"Plane", 4}, {"Named", 5})
 

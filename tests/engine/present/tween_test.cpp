@@ -93,6 +93,21 @@ TEST_F(TweenTest, ASequencesParallelInsertsWithQuadraticEaseInFinishTogether) {
     EXPECT_FALSE(drop.isActive());
 }
 
+TEST_F(TweenTest, ASequenceCompletesWhenOneOfItsObjectsIsRemoved) {
+    Transform& kept = Object("Kept", {0, 4, 0});
+    Transform& burst = Object("Burst", {0, 8, 0});
+    int completions = 0;
+    Sequence drop = tweens.CreateSequence();
+    drop.Insert(0, tweens.LocalMoveY(kept, 0, 0.5f)).Insert(0, tweens.LocalMoveY(burst, 1, 0.5f));
+    drop.SetEase(Ease::InQuad).OnComplete([&] { ++completions; });
+    Frames(10);
+    scene.Remove(burst.object());
+    Frames(30);
+    EXPECT_EQ(kept.localPosition.y, 0);
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(TweenTest, SequencesRunPartsAtTheirTimes) {
     Transform& a = Object("A");
     std::vector<std::string> order;
