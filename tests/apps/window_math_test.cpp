@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "apps/islet/window/camera_view.h"
+#include "apps/islet/window/draw_list.h"
 #include "apps/islet/window/frame_clock.h"
 #include "apps/islet/window/primitive_meshes.h"
 #include "apps/islet/window/scene_painter.h"
@@ -99,6 +102,35 @@ TEST(CameraView, AgreesWithTheEngineCameraSoTapsLandOnWhatIsDrawn) {
     }
 }
 
+TEST(DrawList, LeavesOutMeshesOutsideTheViewAndSortsSeeThroughOnes) {
+    CameraView c = CameraView::Make({0, 0, 0}, Quat(1, 0, 0, 0), 60, 0.3f, 100, 400, 400);
+    struct Case {
+        const char* what;
+        Vec3 at;
+        float scale;
+        bool seen;
+    } cases[] = {
+        {"ahead", {0, 0, 10}, 1, true},        {"behind", {0, 0, -10}, 1, false},
+        {"far left", {-40, 0, 10}, 1, false},  {"big enough to reach in", {-40, 0, 10}, 70, true},
+        {"past the far plane", {0, 0, 150}, 1, false}, {"at the edge", {5.9f, 0, 10}, 1, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        DrawList list;
+        Mat4 model = glm::scale(glm::translate(Mat4(1), k.at), Vec3(k.scale));
+        list.AddMesh(Primitive::Box, model, {1, 1, 1, 1}, c);
+        EXPECT_EQ(list.MeshCount(), k.seen ? 1u : 0u);
+        EXPECT_EQ(list.culled, k.seen ? 0u : 1u);
+    }
+    DrawList list;
+    list.AddMesh(Primitive::Sphere, glm::translate(Mat4(1), Vec3(0, 0, 5)), {1, 1, 1, 0.5f}, c);
+    list.AddMesh(Primitive::Sphere, glm::translate(Mat4(1), Vec3(0, 0, 20)), {1, 1, 1, 0.5f}, c);
+    list.AddMesh(Primitive::Sphere, glm::translate(Mat4(1), Vec3(0, 0, 9)), {1, 1, 1, 0}, c);
+    ASSERT_EQ(list.seeThrough.size(), 2u);
+    EXPECT_TRUE(list.meshes[static_cast<int>(Primitive::Sphere)].empty());
+    EXPECT_NEAR(list.seeThrough[1].depth, 20, 1e-4);
+}
+
 TEST(PrimitiveMeshes, HaveTheirSizesAndOutwardFaceNormals) {
     struct Case {
         Primitive kind;
@@ -125,6 +157,7 @@ TEST(PrimitiveMeshes, HaveTheirSizesAndOutwardFaceNormals) {
                 EXPECT_GT(glm::dot(n, centroid), 0);
             }
             for (int v = 0; v < 3; ++v) {
+                EXPECT_LE(glm::length(mesh[i + v].position), BoundingRadius(c.kind) + 1e-4f);
                 low = glm::min(low, mesh[i + v].position);
                 high = glm::max(high, mesh[i + v].position);
             }

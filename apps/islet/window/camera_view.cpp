@@ -20,6 +20,15 @@ CameraView CameraView::Make(const Vec3& position, const Quat& rotation, float fo
     farClip = std::max(farClip, nearClip * 2);
     c.projection = glm::perspective(fov, aspect, nearClip, farClip);
     c.viewProjection = c.projection * c.view;
+    // Each plane is the sum or difference of the matrix's last row and one other row.
+    const Mat4& m = c.viewProjection;
+    Vec4 rows[4];
+    for (int r = 0; r < 4; ++r) rows[r] = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+    for (int axis = 0; axis < 3; ++axis) {
+        c.planes[axis * 2] = rows[3] + rows[axis];
+        c.planes[axis * 2 + 1] = rows[3] - rows[axis];
+    }
+    for (Vec4& plane : c.planes) plane /= glm::length(Vec3(plane));
     return c;
 }
 
@@ -29,6 +38,12 @@ Vec3 CameraView::WorldToScreen(const Vec3& world) const {
     Vec3 ndc = Vec3(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * static_cast<float>(width), (ndc.y * 0.5f + 0.5f) * static_cast<float>(height),
             ndc.z * 0.5f + 0.5f};
+}
+
+bool CameraView::SeesSphere(const Vec3& center, float radius) const {
+    for (const Vec4& plane : planes)
+        if (glm::dot(Vec3(plane), center) + plane.w < -radius) return false;
+    return true;
 }
 
 Vec3 CameraView::ScreenDirection(const Vec2& pixels) const {

@@ -14,6 +14,8 @@ struct CameraView {
     Vec3 position{0, 0, 0};
     int width = 1;
     int height = 1;
+    // The six planes of the view (normals inward, xyz·p + w >= 0 inside).
+    Vec4 planes[6];
 
     // A camera at position with rotation, vertical field of view in degrees, clip planes in units.
     static CameraView Make(const Vec3& position, const Quat& rotation, float fovDegrees, float nearClip, float farClip,
@@ -23,6 +25,8 @@ struct CameraView {
     Vec3 WorldToScreen(const Vec3& world) const;
     // The world-space direction of the ray through a pixel (from the bottom left).
     Vec3 ScreenDirection(const Vec2& pixels) const;
+    // Whether a sphere lies at least partly inside the view.
+    bool SeesSphere(const Vec3& center, float radius) const;
 };
 
 }  // namespace islet::window

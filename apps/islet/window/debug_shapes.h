@@ -12,5 +12,7 @@ struct DrawList;
 
 // Outlines of the walkable mesh and each agent's path, when the scene has navigation.
 void PaintNavigation(Scene& scene, DrawList& list);
+// Outlines of every enabled collider of an active object: solids green, trigger volumes orange.
+void PaintColliders(Scene& scene, DrawList& list);
 
 }  // namespace islet::window

@@ -4,9 +4,11 @@
 // triangles (line ribbons, particles), debug lines and the lights. The lists
 // keep their capacity from frame to frame, so steady frames allocate nothing.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
+#include "apps/islet/window/camera_view.h"
 #include "apps/islet/window/primitive_meshes.h"
 #include "engine/core/math.h"
 
@@ -50,11 +52,19 @@ struct DrawList {
     Vec3 sunColor{0.9f, 0.88f, 0.82f};
     std::array<PointLight, kMaxPointLights> pointLights{};
     int pointLightCount = 0;
+    std::size_t culled = 0;  // meshes left out this frame as outside the view
 
-    void AddMesh(Primitive kind, const Mat4& model, const Vec4& color, const Vec3& cameraPosition) {
+    // Adds a mesh the camera can see; one outside the view or fully transparent is left out.
+    void AddMesh(Primitive kind, const Mat4& model, const Vec4& color, const CameraView& camera) {
         if (color.a <= 0) return;
+        Vec3 center(model[3]);
+        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        if (!camera.SeesSphere(center, BoundingRadius(kind) * scale)) {
+            ++culled;
+            return;
+        }
         if (color.a < 0.999f) {
-            float depth = glm::length(Vec3(model[3]) - cameraPosition);
+            float depth = glm::length(center - camera.position);
             seeThrough.push_back({kind, {model, color}, depth});
         } else {
             meshes[static_cast<int>(kind)].push_back({model, color});
@@ -76,6 +86,7 @@ struct DrawList {
         unlitTriangles.clear();
         debugLines.clear();
         pointLightCount = 0;
+        culled = 0;
     }
 };
 

@@ -11,7 +11,10 @@ namespace islet::window {
 void FrameDrawer::Draw(Scene& scene, int width, int height, ImFont* labelFont, bool debug) {
     camera_ = ScenePainter::Camera(scene, width, height);
     painter_.Paint(scene, camera_, list_, hudItems_);
-    if (debug) PaintNavigation(scene, list_);
+    if (debug) {
+        PaintNavigation(scene, list_);
+        PaintColliders(scene, list_);
+    }
     meshCount_ = list_.MeshCount();
     renderer_.Draw(list_, camera_);
     hud_.Paint(hudItems_, camera_, labelFont);

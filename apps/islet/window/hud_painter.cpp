@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "apps/islet/window/stable_order.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -119,7 +120,7 @@ void HudPainter::Paint(const HudItems& items, const CameraView& camera, ImFont* 
 
 void HudPainter::PaintWorldTexts(const HudItems& items, const CameraView& camera, ImDrawList& draw, ImFont* font) {
     sortedTexts_.assign(items.worldTexts.begin(), items.worldTexts.end());
-    std::stable_sort(sortedTexts_.begin(), sortedTexts_.end(),
+    StableOrder(sortedTexts_,
                      [](const WorldText* a, const WorldText* b) { return a->sortingOrder < b->sortingOrder; });
     const float screenHeight = static_cast<float>(camera.height);
     for (const WorldText* text : sortedTexts_) {

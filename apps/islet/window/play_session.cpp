@@ -16,11 +16,17 @@
 #include "apps/islet/window/screenshot.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/queries.h"
+#include "engine/ui/ui_system.h"
 
 namespace islet::window {
 namespace {
 
 using WallClock = std::chrono::steady_clock;
+
+// How far along the camera's ray a click looks for an object, in world units.
+constexpr float kPickDistance = 1000;
 
 double MillisecondsSince(WallClock::time_point start) {
     return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
@@ -131,6 +137,12 @@ int Session::Run() {
     }
     Resize();
     scene_.SetDrawCallback([this] { DrawWorld(); });
+    // A click on no element of the interface taps the object under it (triggers included).
+    UiSystems::Ensure(scene_).SetObjectPicker([this](const Ray& ray) -> SceneObject* {
+        RaycastHit hit;
+        if (!Raycast(scene_, ray.origin, ray.direction, kPickDistance, LayerMask::All(), hit, true)) return nullptr;
+        return &hit.collider->object();
+    });
     Input& input = Input::Of(scene_);
 
     int frame = 0;
@@ -180,6 +192,7 @@ int Session::Run() {
         if (last) break;
     }
     scene_.SetDrawCallback({});
+    UiSystems::Ensure(scene_).SetObjectPicker({});
     if (settings_.frames > 0) PrintFigures();
     return 0;
 }

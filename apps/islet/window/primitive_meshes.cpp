@@ -119,6 +119,19 @@ void Quad(TriangleList& mesh) {
 
 }  // namespace
 
+float BoundingRadius(Primitive kind) {
+    switch (kind) {
+        case Primitive::Box: return 0.8661f;
+        case Primitive::Sphere: return 0.5f;
+        case Primitive::Capsule: return 1.0f;
+        case Primitive::Cylinder: return 1.1181f;
+        case Primitive::Plane: return 7.0711f;
+        case Primitive::Quad: return 0.7072f;
+        case Primitive::Count: break;
+    }
+    return 1;
+}
+
 std::vector<MeshVertex> BuildPrimitive(Primitive kind) {
     TriangleList mesh;
     switch (kind) {

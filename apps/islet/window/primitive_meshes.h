@@ -20,6 +20,9 @@ struct MeshVertex {
     Vec3 normal;
 };
 
+// The radius of the smallest sphere about the origin that holds the primitive.
+float BoundingRadius(Primitive kind);
+
 // Three vertices per triangle.
 std::vector<MeshVertex> BuildPrimitive(Primitive kind);
 

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "apps/islet/window/stable_order.h"
 #include "apps/islet/window/world_shapes.h"
 #include "engine/core/scene.h"
 #include "engine/present/camera.h"
@@ -76,7 +77,7 @@ void ScenePainter::Paint(Scene& scene, const CameraView& camera, DrawList& list,
     }
     // A scene with no light of its own still shows its shapes.
     if (!haveSun_ && list.pointLightCount == 0) list.sunColor = Vec3(0.8f);
-    std::stable_sort(hud.canvases.begin(), hud.canvases.end(),
+    StableOrder(hud.canvases,
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
 }
 
@@ -104,12 +105,12 @@ bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& cam
         if (auto* mesh = As<MeshRenderer>(c)) {
             Mat4 m = objectModel();
             if (mesh->mesh == PrimitiveMesh::Named) m = m * glm::scale(Mat4(1), mesh->meshExtents * 2.0f);
-            list.AddMesh(ToPrimitive(mesh->mesh), m, ToVec4(mesh->color()), camera.position);
+            list.AddMesh(ToPrimitive(mesh->mesh), m, ToVec4(mesh->color()), camera);
         } else if (auto* skinned = As<SkinnedMeshRenderer>(c)) {
             // A capsule of the mesh's size stands in for a skinned character.
             Vec3 extents = skinned->meshExtents;
             Mat4 m = objectModel() * glm::scale(Mat4(1), Vec3(extents.x * 2, extents.y, extents.z * 2));
-            list.AddMesh(Primitive::Capsule, m, ToVec4(skinned->color()), camera.position);
+            list.AddMesh(Primitive::Capsule, m, ToVec4(skinned->color()), camera);
         } else if (auto* light = As<Light>(c)) {
             if (light->kind == LightKind::Directional) {
                 if (!haveSun_) {

@@ -48,7 +48,7 @@ void PaintWater(const WaterSurface& water, double time, const CameraView& camera
     // The plane primitive is 10 × 10 units.
     Mat4 m = glm::translate(Mat4(1), at) * glm::mat4_cast(t.rotation()) *
              glm::scale(Mat4(1), Vec3(water.size.x * scale.x / 10, 1, water.size.y * scale.z / 10));
-    list.AddMesh(Primitive::Plane, m, ToVec4(water.color), camera.position);
+    list.AddMesh(Primitive::Plane, m, ToVec4(water.color), camera);
 }
 
 void PaintLine(const LineRenderer& line, const CameraView& camera, std::vector<Vec3>& points, DrawList& list) {
@@ -105,7 +105,7 @@ void PaintParticles(const ParticleEffect& effect, const CameraView& camera, Draw
         Vec3 at = origin + dir * speed * life - Vec3(0, 0.5f * kGravity * life * life, 0);
         float size = effect.startSize * (1 - 0.7f * life / effect.lifetime);
         Mat4 m = glm::scale(glm::translate(Mat4(1), at), Vec3(size));
-        list.AddMesh(Primitive::Box, m, color, camera.position);
+        list.AddMesh(Primitive::Box, m, color, camera);
     };
     for (int i = 0; i < effect.burstCount; ++i) particle(static_cast<std::uint32_t>(i), 0);
     if (effect.emissionRate > 0) {
