@@ -99,6 +99,31 @@ TEST_F(QueriesTest, OverlapCountsSolidCollidersOnEveryLayerByDefault) {
     EXPECT_EQ(hits[2]->name(), "Rock");
 }
 
+TEST_F(QueriesTest, CapsulesLieAlongTheirAxisAndScale) {
+    SceneObject* log = Object("Log", Vec3(0, 1, 0));
+    log->transform().localScale = Vec3(2, 1, 1);
+    auto* capsule = log->AddComponent<CapsuleCollider>();
+    capsule->axis = 0;
+    capsule->radius = 0.5f;
+    capsule->height = 2;  // 4 long once scaled, its ends at x = -2 and 2
+    Bounds b = capsule->WorldBounds();
+    ExpectNear(b.min(), Vec3(-2, 0.5f, -0.5f));
+    ExpectNear(b.max(), Vec3(2, 1.5f, 0.5f));
+    struct Case {
+        Vec3 center;
+        int count;
+    };
+    const Case cases[] = {{{1.8f, 1, 0}, 1}, {{2.5f, 1, 0}, 0}, {{0, 1.8f, 0}, 1}, {{0, 2.1f, 0}, 0}, {{2.3f, 1.5f, 0}, 0}};  // the last is inside the bounds, off the rounded end
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<float>{c.center.x, c.center.y}));
+        EXPECT_EQ(OverlapSphereCount(scene, c.center, 0.4f), c.count);
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Raycast(scene, Vec3(1.9f, 5, 0), Vec3(0, -1, 0), 10, hit));
+    EXPECT_EQ(hit.collider, capsule);
+    EXPECT_FALSE(Raycast(scene, Vec3(2.1f, 5, 0), Vec3(0, -1, 0), 10, hit));
+}
+
 TEST_F(QueriesTest, OverlapCountsEachColliderOfACompoundBody) {
     SceneObject* player = Object("Player", Vec3(0));
     Box(*player, Vec3(0.4f), false, Vec3(-0.3f, 0, 0));
