@@ -107,10 +107,10 @@ void BM_Write(benchmark::State& state, Backend backend) {
     ReportLatencies(state, microseconds);
 }
 
-// Bursts of 50 writes, then 15 ms of quiet; quiet checkpoints after 5 ms.
+// Bursts of 50 writes, then 100 ms of quiet; quiet checkpoints after 20 ms.
 void BM_WriteInBursts(benchmark::State& state) {
     SqliteStoreOptions options;
-    options.idleCheckpointMs = 5;
+    options.idleCheckpointMs = 20;
     BenchStore bench(Backend::Sqlite, options);
     if (!bench.get()) return state.SkipWithError(bench.error().c_str());
     PreferenceStore& store = *bench.get();
@@ -125,7 +125,7 @@ void BM_WriteInBursts(benchmark::State& state) {
             microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
         state.PauseTiming();
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         state.ResumeTiming();
     }
     ReportLatencies(state, microseconds);
@@ -155,7 +155,7 @@ BENCHMARK_CAPTURE(BM_Write, sqlite_never_checkpointed, Backend::SqliteNeverCheck
 BENCHMARK_CAPTURE(BM_Write, sqlite_full_sync, Backend::SqliteFullSync)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteInBursts)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteInBursts)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Read, memory, Backend::Memory);
 BENCHMARK_CAPTURE(BM_Read, sqlite, Backend::Sqlite);
 

@@ -128,14 +128,14 @@ void SqliteStore::DeleteAll() {
     bool hadKeys = !table_.empty();
     table_.Clear();
     if (!hadKeys && !unsaved_) return;
-    ReportCheckpointProblem();
+    BeforeWrite();
     sqlite::Status status = unsaved_ ? SaveAll() : Run(db_.get(), deleteAll_.get());
     if (!status.ok()) WriteFailed(status);
 }
 
 void SqliteStore::Save(const std::string& key, const PrefValue& value) {
     ISLET_ASSERT(!options_.readOnly, "open the store without readOnly to change it");
-    ReportCheckpointProblem();
+    BeforeWrite();
     sqlite::Status status = unsaved_ ? SaveAll() : SaveOne(key, value);
     if (!status.ok()) WriteFailed(status);
 }
@@ -177,8 +177,10 @@ void SqliteStore::WriteFailed(const sqlite::Status& status) {
                "); the game goes on and saves everything with the next change");
 }
 
-void SqliteStore::ReportCheckpointProblem() {
-    if (checkpointer_ && checkpointer_->HasProblem()) {
+void SqliteStore::BeforeWrite() {
+    if (!checkpointer_) return;
+    if (checkpointer_->LogTooLong()) checkpointer_->RewindNow();
+    if (checkpointer_->HasProblem()) {
         std::string problem = checkpointer_->TakeProblem();
         if (!problem.empty()) log_.Warning("preference store " + path_ + ": " + problem);
     }

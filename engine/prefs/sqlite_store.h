@@ -39,7 +39,8 @@ private:
     sqlite::Status SaveOne(const std::string& key, const PrefValue& value);
     sqlite::Status SaveAll();
     void WriteFailed(const sqlite::Status& status);
-    void ReportCheckpointProblem();
+    // Rewinds a log the checkpoints could not keep short; reports their problems.
+    void BeforeWrite();
 
     std::string path_;
     Log& log_;

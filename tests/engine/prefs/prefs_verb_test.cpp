@@ -84,6 +84,15 @@ TEST_F(PrefsVerbTest, SetThenListAndGet) {
     EXPECT_EQ(empty.out, "");
 }
 
+TEST_F(PrefsVerbTest, ReadsTheStoreThatARunWrote) {
+    std::string game = std::string(ISLET_SOURCE_DIR) + "/tests/engine/prefs/gold_game";
+    Outcome run = Islet({"run", "--game", game, "--input", game + "/earn.yaml", "--prefs", path, "--seconds", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Outcome list = Prefs({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Score\tint\t150\n");
+}
+
 TEST_F(PrefsVerbTest, TheGameNamePicksTheStoreInTheDataFolder) {
     Outcome xdg = Islet({"prefs", "--game", "grid", "set", "Score", "int", "1"}, {"XDG_DATA_HOME=" + folder + "/data"});
     EXPECT_EQ(xdg.exitCode, 0) << xdg.err;
