@@ -6,10 +6,14 @@
 namespace islet {
 namespace {
 
-// A game writing steadily leaves gaps of microseconds between its commits: poll
-// finely, for a few milliseconds; past that the game rewinds the log itself.
+// A game writing steadily leaves gaps of microseconds between its commits:
+// poll finely, for a few milliseconds of real time; past that the game stops
+// for the rewind itself.
 int WaitForAGap(void*, int attempts) {
-    if (attempts >= 200) return 0;
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    if (attempts == 0) since = Clock::now();
+    if (Clock::now() - since > std::chrono::milliseconds(5)) return 0;
     std::this_thread::sleep_for(std::chrono::microseconds(20));
     return 1;
 }

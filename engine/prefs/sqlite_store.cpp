@@ -12,12 +12,15 @@
 namespace islet {
 namespace {
 
-// The game's writes wait for the checkpoint thread's rare short write rather than fail.
+// The game's writes wait for the checkpoint thread's rare short hold of the
+// log rather than fail, but never long: the limit is in time, since on a busy
+// machine each pause lasts far longer than asked.
 int WaitBriefly(void*, int attempts) {
-    constexpr int pauseMicroseconds = 50;
-    constexpr int maxAttempts = 2'000'000 / pauseMicroseconds;
-    if (attempts >= maxAttempts) return 0;
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point since;
+    if (attempts == 0) since = Clock::now();
+    if (Clock::now() - since > std::chrono::milliseconds(200)) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
     return 1;
 }
 
