@@ -7,6 +7,15 @@
 
 namespace islet {
 
+// A stage may add a system (a routine's first use of the tweens or the store): it walks a copy of
+// the list, so the list can grow underneath it; a system added mid-stage joins from the next stage.
+template <class F>
+void Scene::ForEachSystem(F&& call) {
+    stageSystems_.clear();
+    for (const auto& s : systems_) stageSystems_.push_back(s.get());
+    for (System* s : stageSystems_) call(*s);
+}
+
 void Scene::RunFrame(float deltaTime) {
     // Time is sampled once: every callback of this frame sees the same values.
     time.unscaledDeltaTime = deltaTime;
@@ -16,7 +25,7 @@ void Scene::RunFrame(float deltaTime) {
     ++time.frameCount;
 
     // 1. Input.
-    for (auto& s : systems_) s->LatchInput(*this);
+    ForEachSystem([this](System& s) { s.LatchInput(*this); });
 
     // 2. Physics steps, as many as the accumulated scaled time holds, at most the cap.
     physicsAccumulator_ += time.deltaTime;
@@ -37,10 +46,10 @@ void Scene::RunFrame(float deltaTime) {
     RunList(kFrameList, &Component::OnFrame, "OnFrame");
 
     // 5. Routines and timed calls.
-    for (auto& s : systems_) s->RunRoutines(*this);
+    ForEachSystem([this](System& s) { s.RunRoutines(*this); });
 
     // 6. Animation, tweens and navigation.
-    for (auto& s : systems_) s->Advance(*this, time.deltaTime);
+    ForEachSystem([this](System& s) { s.Advance(*this, time.deltaTime); });
 
     // 7. Late-frame work.
     RunList(kLateList, &Component::OnLateFrame, "OnLateFrame");
@@ -53,7 +62,7 @@ void Scene::RunFrame(float deltaTime) {
     if (draw_) draw_();
 
     // 10. End of frame: routines waiting for it, the removals they ask for, a scene load.
-    for (auto& s : systems_) s->EndOfFrame(*this);
+    ForEachSystem([this](System& s) { s.EndOfFrame(*this); });
     FlushRemovals();
     if (pendingLoad_ >= 0) LoadSceneNow(pendingLoad_);
     CompactLists();
@@ -65,7 +74,7 @@ void Scene::RunPhysicsStep() {
     time.fixedTime += time.fixedDeltaTime;
     time.inPhysicsStep = true;
     RunList(kPhysicsList, &Component::OnPhysicsStep, "OnPhysicsStep");
-    for (auto& s : systems_) s->Simulate(*this, time.fixedDeltaTime);
+    ForEachSystem([this](System& s) { s.Simulate(*this, time.fixedDeltaTime); });
     time.inPhysicsStep = false;
     time.deltaTime = frameDelta;
 }

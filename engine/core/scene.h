@@ -154,6 +154,8 @@ private:
     void DestroyComponent(Component& c);
     void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& out) const;
     void Disown(SceneObject& object);
+    template <class F>
+    void ForEachSystem(F&& call);
 
     std::vector<std::string> layers_{"Default"};
     std::vector<std::unique_ptr<SceneObject>> owned_;
@@ -175,6 +177,7 @@ private:
     std::vector<Ref<Component>> pendingComponents_;
 
     std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> stageSystems_;  // the systems one frame stage walks (frame.cpp)
     std::function<void()> draw_;
     double physicsAccumulator_ = 0;
 
