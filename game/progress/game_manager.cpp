@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
+#include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
 #include "game/defence/day_night_cycle.h"
 #include "game/defence/player_hp.h"
@@ -28,6 +29,7 @@ constexpr int debugGold = 500;
 ISLET_REGISTER(GameManager) {
     type.Field("player", &GameManager::player)
         .Field("SlimePickupHandler", &GameManager::SlimePickupHandler)
+        .Field("WalkableSurface", &GameManager::WalkableSurface)
         .Field("GoldLerp", &GameManager::GoldLerp)
         .Field("PlayerHP", &GameManager::PlayerHP)
         .Field("DayNightCycle", &GameManager::DayNightCycle)

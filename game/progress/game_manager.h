@@ -9,6 +9,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 
+namespace islet {
+class WalkableSurfaceBuilder;
+}
+
 namespace game {
 
 class CameraFollowing;
@@ -27,6 +31,8 @@ public:
 
     islet::Ref<islet::SceneObject> player;
     islet::Ref<game::SlimePickUpHandler> SlimePickupHandler;
+    // Rebuilds the walkable mesh on request.
+    islet::Ref<islet::WalkableSurfaceBuilder> WalkableSurface;
     islet::Ref<game::GoldLerp> GoldLerp;
     islet::Ref<game::PlayerHP> PlayerHP;
     islet::Ref<game::DayNightCycle> DayNightCycle;

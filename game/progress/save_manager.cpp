@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
+#include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
 #include "game/progress/game_manager.h"
 #include "game/progress/pref_keys.h"
@@ -56,7 +57,7 @@ void SaveManager::UnlockMarketUpgrades() {
 islet::Routine SaveManager::NavMeshRefresh() {
     co_await islet::Seconds(navMeshRefreshDelay);
     GameManager* hub = GameManager::Instance.get();
-    if (!hub) co_return;
+    if (hub && hub->WalkableSurface) hub->WalkableSurface->Rebuild();
 }
 
 }  // namespace game

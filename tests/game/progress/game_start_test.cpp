@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
+#include "game/progress/game_manager.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/menu_manager.h"
 #include "game/progress/save_manager.h"
@@ -64,6 +66,7 @@ protected:
     SaveManager* save = nullptr;
 
     void Build(bool resetStats) {
+        scene.SetLayers({"Default", "Walkable"});
         ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
         ledger->ownedGold = 7;  // the scene's value
         save = scene.CreateObject("SaveManager")->AddComponent<SaveManager>();
@@ -98,6 +101,33 @@ TEST_F(SaveManagerTest, ResetSwitchEmptiesTheStoreAndRestoresNothing) {
     EXPECT_TRUE(prefs.Entries().empty());
     ledger->AddGold(3);
     EXPECT_EQ(prefs.GetInt("Score"), 10) << "later changes are written as usual";
+}
+
+TEST_F(SaveManagerTest, GoldComesBackAtOnceAndTheWalkableMeshIsRebuiltAfterAFifthOfASecond) {
+    Prefs::Of(scene).SetInt("Score", 55);
+    Build(false);
+    GameManager* hub = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    hub->WalkableSurface = scene.CreateObject("Walkable")->AddComponent<islet::WalkableSurfaceBuilder>();
+    const float dt = 0.05f;
+    Frame(dt);
+    EXPECT_EQ(ledger->ownedGold, 55);
+    double start = scene.time.time;
+    double rebuiltAfter = -1;
+    while (scene.time.time - start < 0.5 && rebuiltAfter < 0) {
+        Frame(dt);
+        if (hub->WalkableSurface->lastBuild().ok || !hub->WalkableSurface->lastBuild().error.empty())
+            rebuiltAfter = scene.time.time - start;
+    }
+    EXPECT_NEAR(rebuiltAfter, 0.2, dt + 1e-6);
+}
+
+TEST_F(SaveManagerTest, ResetSwitchSkipsTheRebuild) {
+    Build(true);
+    GameManager* hub = scene.CreateObject("GameManager")->AddComponent<GameManager>();
+    hub->WalkableSurface = scene.CreateObject("Walkable")->AddComponent<islet::WalkableSurfaceBuilder>();
+    RunFor(0.5, 0.05f);
+    EXPECT_FALSE(hub->WalkableSurface->lastBuild().ok);
+    EXPECT_TRUE(hub->WalkableSurface->lastBuild().error.empty());
 }
 
 }  // namespace

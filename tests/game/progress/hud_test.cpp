@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/present/animation_controller.h"
 #include "engine/present/camera.h"
+#include "engine/data/asset.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/progress/fade_text.h"
+#include "game/progress/menu_collapse.h"
 #include "game/progress/menu_manager.h"
 #include "game/progress/score_handler.h"
 #include "game/progress/ui_look_to_camera.h"
@@ -134,6 +137,40 @@ TEST_F(HudTest, LabelFacesTheMainCameraAndDoesNothingWithoutOne) {
     lonely->AddComponent<UILookToCamera>();
     Frames(2);
     EXPECT_NEAR(lonely->transform().eulerAngles().y, 30, 1e-3);
+}
+
+TEST_F(HudTest, MenuToggleHidesTheJoystickWhileOpenAndTwiceRestoresEverything) {
+    auto graph = std::make_unique<islet::AnimationGraph>();
+    graph->name = "Menu";
+    graph->parameters.push_back(islet::AnimationParameter{"show", islet::AnimationParameterKind::Bool, 0});
+    auto* menuGraph = static_cast<islet::AnimationGraph*>(islet::AssetStore::Of(scene).Add(std::move(graph)));
+    islet::SceneObject* panel = scene.CreateDetached("Panel");
+    panel->AddComponent<islet::AnimationController>()->graph = menuGraph;
+    islet::SceneObject* rig = scene.CreateDetached("Rig");
+    rig->AddComponent<islet::AnimationController>()->graph = menuGraph;
+    scene.Attach(*panel, nullptr);
+    scene.Attach(*rig, nullptr);
+    islet::SceneObject* joystick = scene.CreateObject("Joystick");
+    MenuCollapse* menu = scene.CreateObject("Menu")->AddComponent<MenuCollapse>();
+    menu->PanelMenu = panel;
+    menu->Camera = rig;
+    menu->Joystick = joystick;
+    Frame();
+    auto* panelAnim = panel->GetComponent<islet::AnimationController>();
+    auto* rigAnim = rig->GetComponent<islet::AnimationController>();
+    menu->ShowIdleMenu();
+    EXPECT_TRUE(panelAnim->GetBool("show"));
+    EXPECT_TRUE(rigAnim->GetBool("show"));
+    EXPECT_FALSE(joystick->activeSelf());
+    menu->ShowIdleMenu();
+    EXPECT_FALSE(panelAnim->GetBool("show"));
+    EXPECT_FALSE(rigAnim->GetBool("show"));
+    EXPECT_TRUE(joystick->activeSelf());
+
+    menu->PanelMenu = joystick;  // no animation controller: nothing happens
+    menu->ShowIdleMenu();
+    EXPECT_TRUE(joystick->activeSelf());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 }  // namespace
