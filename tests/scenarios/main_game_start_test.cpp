@@ -39,10 +39,11 @@ TEST(MainGameStart, NewGameReachesTheGameSceneWithNoGold) {
 
 TEST(MainGameStart, ContinueShowsTheStoredGoldAndDebugGoldIsStored) {
     IsletRun run("continue");
-    // First run: a new game whose gold is set to 123 by a development call.
-    RunResult first = run.Run("main", 1.5,
-                              "- at: 0.5\n  tap: /Canvas/NewGameButton\n"
-                              "- at: 1.0\n  call: {path: /Hud/Ledger, component: ScoreHandler, op: AddGold, arg: 123}\n");
+    // First run, straight into the game scene (script paths name objects of the first scene):
+    // a development call sets the gold to 123.
+    RunResult first = run.Run("main", 1.0,
+                              "- at: 0.5\n  call: {path: /Hud/Ledger, component: ScoreHandler, op: AddGold, arg: 123}\n",
+                              "--scene 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     int score = 0;
     ASSERT_TRUE(StoredInt(first.snapshot, "Score", score)) << first.output;
@@ -54,10 +55,10 @@ TEST(MainGameStart, ContinueShowsTheStoredGoldAndDebugGoldIsStored) {
     EXPECT_EQ(SceneIndex(second.snapshot), 1);
     EXPECT_EQ(GoldShown(second.snapshot), "123");
 
-    // Third run: continue, then the development control adds 500 and stores it.
-    RunResult third = run.Run("main", 2.0,
-                              "- at: 0.5\n  tap: /Canvas/ContinueButton\n"
-                              "- at: 1.5\n  call: {path: /GameManager, component: GameManager, op: AddGoldDebug}\n");
+    // Third run in the game scene: the development control adds 500 and stores it.
+    RunResult third = run.Run("main", 1.0,
+                              "- at: 0.5\n  call: {path: /GameManager, component: GameManager, op: AddGoldDebug}\n",
+                              "--scene 1");
     ASSERT_EQ(third.exitCode, 0) << third.output;
     EXPECT_EQ(GoldShown(third.snapshot), "623");
     ASSERT_TRUE(StoredInt(third.snapshot, "Score", score));
@@ -66,9 +67,9 @@ TEST(MainGameStart, ContinueShowsTheStoredGoldAndDebugGoldIsStored) {
 
 TEST(MainGameStart, AStoredZeroStillCountsAsAGameToContinue) {
     IsletRun run("zero");
-    RunResult first = run.Run("main", 1.5,
-                              "- at: 0.5\n  tap: /Canvas/NewGameButton\n"
-                              "- at: 1.0\n  call: {path: /Hud/Ledger, component: ScoreHandler, op: AddGold, arg: 0}\n");
+    RunResult first = run.Run("main", 1.0,
+                              "- at: 0.5\n  call: {path: /Hud/Ledger, component: ScoreHandler, op: AddGold, arg: 0}\n",
+                              "--scene 1");
     ASSERT_EQ(first.exitCode, 0) << first.output;
     RunResult menu = run.Run("main", 0.5);
     const Json* button = FindFields(menu.snapshot, continueButton, "Button");
