@@ -106,7 +106,7 @@ void Checkpointer::Run() {
         lock.unlock();
         passedAt_.store(logPages_.load(std::memory_order_relaxed), std::memory_order_relaxed);
         bool complete = Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
-        if (full && !complete && logPages_.load(std::memory_order_relaxed) >= 2 * pages_) {
+        if (full && !complete && logPages_.load(std::memory_order_relaxed) >= 2LL * pages_) {
             // Waits for a gap between the game's commits, then holds its next one off.
             sqlite3_busy_handler(db_.get(), &WaitForAGap, nullptr);
             if (Checkpoint(SQLITE_CHECKPOINT_RESTART)) WriteFirstFrame();

@@ -47,7 +47,7 @@ public:
         if (due && !requested_.exchange(true, std::memory_order_relaxed)) Request();
     }
     // The log is so long that the game's next write must wait for it to be rewound.
-    bool LogTooLong() const { return logPages_.load(std::memory_order_relaxed) >= 4 * pages_; }
+    bool LogTooLong() const { return logPages_.load(std::memory_order_relaxed) >= 4LL * pages_; }
     // Has the thread checkpoint and rewind the log while the game waits (at most 100 ms).
     void RewindNow();
     bool HasProblem() const { return hasProblem_.load(std::memory_order_relaxed); }
