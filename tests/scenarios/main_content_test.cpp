@@ -66,7 +66,7 @@ TEST_F(MainContentTest, NewGameFromTheMenuReachesTheGameSceneWithNoGold) {
     Frames(2);
     EXPECT_EQ(scene.buildIndex(), 1);
     EXPECT_EQ(Text("/Hud/GoldCounter/Text"), "0");
-    EXPECT_EQ(Text("/Hud/JarCounter/Text"), "0/0");
+    EXPECT_EQ(Text("/Hud/JarCounter/Text"), "0/4") << "an empty jar of the scene's capacity";
     EXPECT_TRUE(Prefs::Of(scene).Entries().empty());
     EXPECT_TRUE(Errors().empty());
 }
