@@ -39,6 +39,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,16 +50,32 @@
 
 namespace islet {
 
+// Files already read and parsed, kept for later loads of the same run (a game's
+// files do not change while it runs): a scene loaded again skips the parser.
+class ParsedFiles {
+public:
+    struct File {
+        std::string name;  // as messages name it
+        DocNode doc;
+    };
+    std::shared_ptr<const File> Find(const std::string& file) const;
+    void Add(const std::string& file, std::shared_ptr<const File> parsed) { files_[file] = std::move(parsed); }
+
+private:
+    std::map<std::string, std::shared_ptr<const File>> files_;
+};
+
 // Where content files come from, and the limits of one load.
 struct ContentSource {
     std::filesystem::path root;  // the game folder; file names are relative to it
     // Reads a file by its name relative to root; nullopt when there is none. Empty: the disk.
     std::function<std::optional<std::string>(const std::string& file)> read;
     DocLimits limits;
-    std::size_t maxObjects = 1'000'000;  // objects one load may create, templates expanded
+    std::size_t maxObjects = 250'000;  // objects one load may create, templates expanded
     int maxTemplateDepth = 32;           // templates inside templates
     int maxObjectDepth = 256;            // objects inside objects
     std::vector<std::string> sharedAssets;  // asset files every scene loads first
+    std::shared_ptr<ParsedFiles> parsed;    // when set, files are parsed once and kept here
 
     std::optional<std::string> Read(const std::string& file) const;
     // The file as messages name it: under root, so an editor can open it.

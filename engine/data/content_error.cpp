@@ -6,7 +6,7 @@ namespace islet {
 
 std::string ContentError::Format() const {
     std::string text = file;
-    if (line > 0) text += ":" + std::to_string(line) + ":" + std::to_string(column);
+    if (line > 0) text.append(":").append(std::to_string(line)).append(":").append(std::to_string(column));
     text += ": ";
     if (!keyPath.empty()) text += keyPath + ": ";
     return text + message;

@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -14,6 +15,12 @@ double JsonFloat(float value) {
     if (ec != std::errc()) return static_cast<double>(value);
     *end = '\0';
     return std::strtod(text, nullptr);
+}
+
+std::string IndexKey(std::size_t index) {
+    char text[24];
+    int n = std::snprintf(text, sizeof text, "[%zu]", index);
+    return std::string(text, static_cast<std::size_t>(n));
 }
 
 namespace {

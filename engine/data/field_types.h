@@ -13,6 +13,8 @@ namespace islet {
 
 // The double whose shortest decimal is the float's (0.1f is written 0.1, not 0.10000000149011612).
 double JsonFloat(float value);
+// "[i]": the key of a list item in a key path.
+std::string IndexKey(std::size_t index);
 
 const FieldType& IntFieldType();
 const FieldType& FloatFieldType();
@@ -237,7 +239,7 @@ public:
         }
         list.assign(value.size(), X{});
         for (std::size_t i = 0; i < value.size(); ++i) {
-            ctx.PushKey("[" + std::to_string(i) + "]");
+            ctx.PushKey(IndexKey(i));
             FieldTypeOf<X>().Read(&list[i], value[i], ctx);
             ctx.PopKey();
         }
@@ -275,7 +277,7 @@ public:
             return;
         }
         for (std::size_t i = 0; i < value.size(); ++i) {
-            ctx.PushKey("[" + std::to_string(i) + "]");
+            ctx.PushKey(IndexKey(i));
             FieldTypeOf<X>().Read(&array[i], value[i], ctx);
             ctx.PopKey();
         }

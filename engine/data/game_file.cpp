@@ -17,6 +17,7 @@ ContentSource GameInfo::Source() const {
     ContentSource source;
     source.root = folder;
     source.sharedAssets = assets;
+    source.parsed = parsed;
     return source;
 }
 

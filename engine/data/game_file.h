@@ -25,6 +25,7 @@ struct GameInfo {
     std::vector<std::string> layers;
     std::vector<std::string> assets;
     std::vector<std::string> scenes;  // scene files by build index, relative to folder
+    std::shared_ptr<ParsedFiles> parsed = std::make_shared<ParsedFiles>();  // shared by every load of the game
 
     // Where the game's files come from, with its shared assets.
     ContentSource Source() const;

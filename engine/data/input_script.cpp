@@ -137,7 +137,7 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
     if (doc && doc->isSequence() && found.empty()) {
         for (std::size_t i = 0; i < doc->items.size(); ++i) {
             const DocNode& entry = doc->items[i];
-            std::string key = "[" + std::to_string(i) + "]";
+            std::string key = std::string("[") + std::to_string(i) + "]";
             if (!entry.isMap()) {
                 reader.Error(entry, key, "expected a step: {at: SECONDS, ACTION: VALUE}");
                 continue;

@@ -24,6 +24,11 @@ std::optional<std::string> ContentSource::Read(const std::string& file) const {
     return text;
 }
 
+std::shared_ptr<const ParsedFiles::File> ParsedFiles::Find(const std::string& file) const {
+    auto it = files_.find(file);
+    return it == files_.end() ? nullptr : it->second;
+}
+
 std::string ContentSource::DisplayName(const std::string& file) const {
     return root.empty() ? file : (root / file).string();
 }
@@ -123,7 +128,11 @@ const ParsedFile* Loader::Parse(const std::string& file, bool mustExist, const D
                                 const std::string& keyPath) {
     auto it = files_.find(file);
     if (it != files_.end()) return it->second.get();
-    std::unique_ptr<ParsedFile> parsed;
+    std::shared_ptr<const ParsedFile> parsed = source_.parsed ? source_.parsed->Find(file) : nullptr;
+    if (parsed) {
+        files_[file] = parsed;
+        return parsed.get();
+    }
     std::string shown = source_.DisplayName(file);
     std::optional<std::string> text = source_.Read(file);
     if (!text) {
@@ -134,7 +143,8 @@ const ParsedFile* Loader::Parse(const std::string& file, bool mustExist, const D
                 errors_.Add(shown, 0, 0, {}, "no such file");
         }
     } else if (std::optional<DocNode> doc = ParseDoc(*text, shown, errors_, source_.limits)) {
-        parsed = std::make_unique<ParsedFile>(ParsedFile{shown, std::move(*doc)});
+        parsed = std::make_shared<const ParsedFile>(ParsedFile{shown, std::move(*doc)});
+        if (source_.parsed) source_.parsed->Add(file, parsed);
     }
     const ParsedFile* result = parsed.get();
     files_[file] = std::move(parsed);

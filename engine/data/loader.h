@@ -21,10 +21,7 @@
 
 namespace islet::content_detail {
 
-struct ParsedFile {
-    std::string name;  // as given in messages
-    DocNode doc;
-};
+using ParsedFile = ParsedFiles::File;
 
 // What a reference path is resolved against: the scene (root == nullptr) or a template instance.
 struct Scope {
@@ -83,7 +80,7 @@ private:
     ContentErrors& out_;
     ContentErrors errors_;  // this load's own, so a problem already listed by an earlier load still fails this one
 
-    std::map<std::string, std::unique_ptr<ParsedFile>> files_;
+    std::map<std::string, std::shared_ptr<const ParsedFile>> files_;
     std::set<std::string> assetFilesDeclared_;
     std::vector<std::unique_ptr<Asset>> assets_;
     std::map<std::pair<std::string, std::string>, Asset*> assetsByName_;

@@ -61,12 +61,22 @@ std::string PathSegment(const SceneObject& object) {
         before = SameNameBefore(parent->transform().children(), object);
     else
         before = SameNameBefore(object.isLive() ? object.scene().roots() : object.scene().detachedRoots(), object);
-    return before == 0 ? object.name : object.name + "[" + std::to_string(before) + "]";
+    if (before == 0) return object.name;
+    std::string segment = object.name;
+    segment += '[';
+    segment += std::to_string(before);
+    segment += ']';
+    return segment;
 }
 
 std::string StablePath(const SceneObject& object) {
+    std::vector<const SceneObject*> chain;
+    for (const SceneObject* o = &object; o; o = o->parent()) chain.push_back(o);
     std::string path;
-    for (const SceneObject* o = &object; o; o = o->parent()) path.insert(0, "/" + PathSegment(*o));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        path += '/';
+        path += PathSegment(**it);
+    }
     return path;
 }
 

@@ -43,7 +43,7 @@ public:
                 if (other.get() == c) break;
                 if (std::string_view(other->TypeName()) == c->TypeName()) ++before;
             }
-            if (before > 0) path += "[" + std::to_string(before) + "]";
+            if (before > 0) path += std::string("[") + std::to_string(before) + "]";
             return path;
         }
         return {};
@@ -56,10 +56,15 @@ private:
         while (root->parent()) root = root->parent();
         const std::string* name = nullptr;
         if (auto* library = scene_.GetSystem<TemplateLibrary>()) name = library->NameOf(*root);
-        std::string path = "@" + (name ? *name : root->name);
-        std::string below;
-        for (const SceneObject* o = &object; o != root; o = o->parent()) below.insert(0, "/" + PathSegment(*o));
-        return path + below;
+        std::vector<const SceneObject*> chain;
+        for (const SceneObject* o = &object; o != root; o = o->parent()) chain.push_back(o);
+        std::string path = "@";
+        path += name ? *name : root->name;
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            path += '/';
+            path += PathSegment(**it);
+        }
+        return path;
     }
 
     Scene& scene_;
@@ -75,7 +80,7 @@ void NameLevel(const List& level, Get object, const std::string& prefix, Snapsho
         const SceneObject& o = object(item);
         int n = seen[o.name]++;
         std::string path = prefix + "/" + o.name;
-        if (n > 0) path += "[" + std::to_string(n) + "]";
+        if (n > 0) path += std::string("[") + std::to_string(n) + "]";
         NamePaths(o.transform().children(), path, paths);
         paths.Add(o, std::move(path));
     }
