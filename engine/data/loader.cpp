@@ -289,22 +289,22 @@ bool Loader::ApplyProperty(SceneObject& object, const std::string& key, const Do
     return true;
 }
 
-SceneObject* Loader::BuildObject(const DocNode& spec, SceneObject* parent, Scope scope, const std::string& keyPath,
+SceneObject* Loader::BuildObject(const DocNode& entry, SceneObject* parent, Scope scope, const std::string& keyPath,
                                  int depth, bool templateRoot) {
-    if (!spec.isMap()) {
-        Error(*scope.file, spec, keyPath, "expected an object (a map)");
+    if (!entry.isMap()) {
+        Error(*scope.file, entry, keyPath, "expected an object (a map)");
         return nullptr;
     }
     if (depth >= source_.maxObjectDepth) {
-        Error(*scope.file, spec, keyPath, "objects nested deeper than " + std::to_string(source_.maxObjectDepth) + " levels");
+        Error(*scope.file, entry, keyPath, "objects nested deeper than " + std::to_string(source_.maxObjectDepth) + " levels");
         return nullptr;
     }
-    if (!templateRoot && spec.Find("template")) return Instantiate(spec, parent, scope, keyPath, depth);
+    if (!templateRoot && entry.Find("template")) return Instantiate(entry, parent, scope, keyPath, depth);
 
-    const DocNode* name = spec.Find("name");
+    const DocNode* name = entry.Find("name");
     SceneObject* object = NewObject(name && name->isScalar() ? name->scalar : "Object", parent);
     if (templateRoot) scope.root = object;
-    for (const DocNode& item : spec.items) {
+    for (const DocNode& item : entry.items) {
         std::string at = Join(keyPath, item.key);
         if (item.key == "components") {
             AddComponents(*object, item, scope, at);
@@ -373,9 +373,9 @@ void Loader::AddChildren(SceneObject& object, const DocNode& list, const Scope& 
         BuildObject(list.items[i], &object, scope, Index(keyPath, i), depth + 1, false);
 }
 
-SceneObject* Loader::Instantiate(const DocNode& spec, SceneObject* parent, const Scope& outer, const std::string& keyPath,
+SceneObject* Loader::Instantiate(const DocNode& entry, SceneObject* parent, const Scope& outer, const std::string& keyPath,
                                  int depth) {
-    const DocNode& nameNode = *spec.Find("template");
+    const DocNode& nameNode = *entry.Find("template");
     std::string at = Join(keyPath, "template");
     if (!nameNode.isScalar() || nameNode.scalar.empty()) {
         Error(*outer.file, nameNode, at, "expected the name of a template");
@@ -406,7 +406,7 @@ SceneObject* Loader::Instantiate(const DocNode& spec, SceneObject* parent, const
     templateStack_.pop_back();
     if (!root) return nullptr;
 
-    for (const DocNode& item : spec.items) {
+    for (const DocNode& item : entry.items) {
         std::string itemAt = Join(keyPath, item.key);
         if (item.key == "template") continue;
         if (item.key == "components")

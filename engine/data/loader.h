@@ -59,9 +59,9 @@ private:
                             const std::string& keyPath);
     void DeclareAssets(const ParsedFile& file, const DocNode& list, const std::string& keyPath, int depth);
     void DeclareAsset(const ParsedFile& file, const DocNode& entry, const std::string& keyPath, int depth);
-    SceneObject* BuildObject(const DocNode& spec, SceneObject* parent, Scope scope, const std::string& keyPath,
+    SceneObject* BuildObject(const DocNode& entry, SceneObject* parent, Scope scope, const std::string& keyPath,
                              int depth, bool templateRoot);
-    SceneObject* Instantiate(const DocNode& spec, SceneObject* parent, const Scope& outer, const std::string& keyPath,
+    SceneObject* Instantiate(const DocNode& entry, SceneObject* parent, const Scope& outer, const std::string& keyPath,
                              int depth);
     bool ApplyProperty(SceneObject& object, const std::string& key, const DocNode& value, const ParsedFile& file,
                        const std::string& keyPath);
