@@ -3,30 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counting allocations replaces the global operator new; its deletes must match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "apps/islet/window/alloc_count.h"
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/routine/routine.h"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace islet {
 
@@ -60,14 +40,14 @@ void BM_FrameDispatch(benchmark::State& state) {
     for (int i = 0; i < count; ++i) scene.CreateObject("O")->AddComponent<EmptyFrame>();
     scene.RunFrame(1.0f / 60);
     scene.RunFrame(1.0f / 60);
-    std::size_t before = allocations;
+    std::uint64_t before = window::AllocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {
         scene.RunFrame(1.0f / 60);
         ++frames;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
@@ -81,14 +61,14 @@ void BM_RoutineResume(benchmark::State& state) {
         w->StartRoutine(restarting ? w->Restarting() : w->Loop());
     }
     for (int i = 0; i < 3; ++i) scene.RunFrame(1.0f / 60);
-    std::size_t before = allocations;
+    std::uint64_t before = window::AllocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {
         scene.RunFrame(1.0f / 60);
         ++frames;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK_TEMPLATE(BM_RoutineResume, false)->Name("BM_RoutineResume")->Arg(10000);
 BENCHMARK_TEMPLATE(BM_RoutineResume, true)->Name("BM_RoutineRestart")->Arg(10000);

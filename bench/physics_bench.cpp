@@ -7,11 +7,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 
-// Counting allocations replaces the global operator new; its deletes must match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "apps/islet/window/alloc_count.h"
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/physics/colliders.h"
@@ -26,10 +23,13 @@ void btAlignedAllocSetCustom(btAllocFunc* allocFunc, btFreeFunc* freeFunc);
 
 namespace {
 
-std::atomic<std::size_t> allocations{0};
+// Bullet's own allocations; ours are counted by the program's operator new.
+std::atomic<std::size_t> bulletAllocations{0};
+
+std::uint64_t Allocations() { return bulletAllocations.load() + islet::window::AllocationCount(); }
 
 void* CountedAlloc(std::size_t size) {
-    ++allocations;
+    ++bulletAllocations;
     return std::malloc(size ? size : 1);
 }
 void CountedFree(void* p) { std::free(p); }
@@ -40,14 +40,6 @@ void CountedFree(void* p) { std::free(p); }
 }();
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace islet {
 namespace {
@@ -86,13 +78,13 @@ std::vector<PhysicsBody*> Boxes(Scene& scene, int count) {
 template <class F>
 void MeasureSteps(benchmark::State& state, Scene& scene, F&& beforeStep) {
     std::size_t steps = 0;
-    std::size_t before = allocations.load();
+    std::uint64_t before = Allocations();
     for (auto _ : state) {
         beforeStep(steps);
         scene.RunPhysicsStep();
         ++steps;
     }
-    state.counters["allocs_per_step"] = static_cast<double>(allocations - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(Allocations() - before) / static_cast<double>(steps);
     state.counters["touching"] = PhysicsWorld::Of(scene).touchingPairCount();
     state.counters["awake"] = PhysicsWorld::Of(scene).awakeBodyCount();
 }
@@ -162,7 +154,7 @@ void BM_OverlapSphereCount(benchmark::State& state) {
     scene.RunPhysicsStep();
     int found = 0;
     std::size_t queries = 0;
-    std::size_t before = allocations.load();
+    std::uint64_t before = Allocations();
     for (auto _ : state) {
         float x = static_cast<float>((queries * 7919) % 12000) * 0.01f - 60;
         float z = static_cast<float>((queries * 104729) % 12000) * 0.01f - 60;
@@ -171,7 +163,7 @@ void BM_OverlapSphereCount(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(static_cast<int64_t>(queries));
-    state.counters["allocs_per_query"] = static_cast<double>(allocations - before) / static_cast<double>(queries);
+    state.counters["allocs_per_query"] = static_cast<double>(Allocations() - before) / static_cast<double>(queries);
 }
 BENCHMARK(BM_OverlapSphereCount);
 

@@ -4,13 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counting allocations replaces the global operator new; its deletes must match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+#include "apps/islet/window/alloc_count.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset.h"
 #include "engine/data/registry.h"
@@ -23,20 +17,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text_label.h"
-
-namespace {
-
-std::atomic<std::size_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace islet {
 
@@ -54,14 +34,14 @@ namespace {
 // Runs frames of the scene while the benchmark runs; reports items per second and allocations per frame.
 void RunFrames(benchmark::State& state, Scene& scene, std::int64_t items) {
     for (int i = 0; i < 3; ++i) scene.RunFrame(1.0f / 60);
-    std::size_t before = allocations;
+    std::uint64_t before = window::AllocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {
         scene.RunFrame(1.0f / 60);
         ++frames;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(frames) * items);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
 }
 
 void BM_AnimationControllers(benchmark::State& state) {
@@ -130,7 +110,7 @@ void BM_VisibleToCamera(benchmark::State& state) {
         o->transform().localPosition = {static_cast<float>(i % 40 - 20), 0, static_cast<float>(i / 40)};
         renderers.push_back(o->AddComponent<MeshRenderer>());
     }
-    std::size_t before = allocations;
+    std::uint64_t before = window::AllocationCount();
     std::size_t rounds = 0;
     for (auto _ : state) {
         int seen = 0;
@@ -139,7 +119,7 @@ void BM_VisibleToCamera(benchmark::State& state) {
         ++rounds;
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(rounds) * count);
-    state.counters["allocs_per_test"] = static_cast<double>(allocations - before) / static_cast<double>(rounds * count);
+    state.counters["allocs_per_test"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(rounds * count);
 }
 BENCHMARK(BM_VisibleToCamera)->Arg(1000);
 
