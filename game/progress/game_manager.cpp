@@ -41,6 +41,7 @@ ISLET_REGISTER(GameManager) {
         .Field("companion", &GameManager::companion)
         .Field("cameraFollowing", &GameManager::cameraFollowing)
         .Field("respawnPanel", &GameManager::respawnPanel)
+        .Field("firstTurretUnlocked", &GameManager::firstTurretUnlocked)
         .Op("InceraseEnemeySpawnCount", &GameManager::InceraseEnemeySpawnCount)
         .Op("EnemySpawned", &GameManager::EnemySpawned)
         .Op("ResetEnemies", &GameManager::ResetEnemies)

@@ -46,6 +46,8 @@ public:
     // The follow camera, enabled on the hub's first frame.
     islet::Ref<CameraFollowing> cameraFollowing;
     islet::Ref<islet::SceneObject> respawnPanel;
+    // A turret slot has been unlocked in this game (the free first turret, or a restored one).
+    bool firstTurretUnlocked = false;
 
     // enemySpawnCount += 1, stored under "EnemySpawnCount".
     void InceraseEnemeySpawnCount();
