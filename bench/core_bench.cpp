@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/islet/window/alloc_count.h"
+#include "bench/frame_runner.h"
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/routine/routine.h"
@@ -38,16 +38,7 @@ void BM_FrameDispatch(benchmark::State& state) {
     scene.time.fixedDeltaTime = 1000;  // no physics steps
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) scene.CreateObject("O")->AddComponent<EmptyFrame>();
-    scene.RunFrame(1.0f / 60);
-    scene.RunFrame(1.0f / 60);
-    std::uint64_t before = window::AllocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        scene.RunFrame(1.0f / 60);
-        ++frames;
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
+    bench::RunFrames(state, scene, count);
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10000);
 
@@ -60,15 +51,7 @@ void BM_RoutineResume(benchmark::State& state) {
         Waiter* w = scene.CreateObject("W")->AddComponent<Waiter>();
         w->StartRoutine(restarting ? w->Restarting() : w->Loop());
     }
-    for (int i = 0; i < 3; ++i) scene.RunFrame(1.0f / 60);
-    std::uint64_t before = window::AllocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        scene.RunFrame(1.0f / 60);
-        ++frames;
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(frames) * count);
-    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
+    bench::RunFrames(state, scene, count);
 }
 BENCHMARK_TEMPLATE(BM_RoutineResume, false)->Name("BM_RoutineResume")->Arg(10000);
 BENCHMARK_TEMPLATE(BM_RoutineResume, true)->Name("BM_RoutineRestart")->Arg(10000);

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "apps/islet/window/alloc_count.h"
+#include "bench/frame_runner.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset.h"
 #include "engine/data/registry.h"
@@ -31,18 +31,7 @@ ISLET_REGISTER(Striker) { type.Op("Strike", &Striker::Strike); }
 
 namespace {
 
-// Runs frames of the scene while the benchmark runs; reports items per second and allocations per frame.
-void RunFrames(benchmark::State& state, Scene& scene, std::int64_t items) {
-    for (int i = 0; i < 3; ++i) scene.RunFrame(1.0f / 60);
-    std::uint64_t before = window::AllocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        scene.RunFrame(1.0f / 60);
-        ++frames;
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(frames) * items);
-    state.counters["allocs_per_frame"] = static_cast<double>(window::AllocationCount() - before) / static_cast<double>(frames);
-}
+using bench::RunFrames;
 
 void BM_AnimationControllers(benchmark::State& state) {
     Scene scene;
