@@ -51,7 +51,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
-    // Marked for removal (it goes at the end of the frame) or already gone.
+    // Being removed or gone: true from the removal itself (step 8 of the frame that asked
+    // for it, or at once for RemoveNow), not from the request.
     bool isRemoved() const { return removed_; }
 
     // Lifecycle hooks, called by the engine only.

@@ -35,6 +35,7 @@ public:
     bool CompareTag(const std::string& other) const { return tag == other; }
     // In the running scene (false for templates and objects being built).
     bool isLive() const { return live_; }
+    // True from the removal itself (step 8, or at once for RemoveNow), not from the request.
     bool isRemoved() const { return removed_; }
 
     // "/Root/Child/Name": the names from the scene root down.
