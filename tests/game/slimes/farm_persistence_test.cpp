@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/colliders.h"
+#include "engine/prefs/prefs.h"
+#include "engine/present/renderer.h"
+#include "engine/ui/text_label.h"
+#include "game/slimes/slime_farm_handler.h"
+#include "game/slimes/slime_farm_load.h"
+#include "game/world/building_handler.h"
+#include "tests/support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using islet::Prefs;
+using islet::SceneObject;
+
+// A farm slot as the island lays it out: the slot with its loader, the locked
+// version carrying the slot component, the working farm (off until bought)
+// carrying the farm and its saver.
+class FarmPersistenceTest : public islet::testing::SceneFixture {
+protected:
+    SceneObject* locked = nullptr;
+    SceneObject* building = nullptr;
+    BuildingHandler* slot = nullptr;
+    SlimeFarmHandler* farm = nullptr;
+
+    void SetUp() override {
+        scene.SetLayers({"Default", "Walkable", "Obstacle"});
+        SceneObject* root = scene.CreateObject("FarmSlot");
+        auto* load = root->AddComponent<SlimeFarmLoad>();
+        load->id = 3;
+        locked = scene.CreateObject("Locked", &root->transform());
+        slot = locked->AddComponent<BuildingHandler>();
+        building = scene.CreateObject("Farm", &root->transform());
+        building->SetActive(false);
+        building->AddComponent<islet::BoxCollider>()->size = {6, 1, 6};
+        farm = building->AddComponent<SlimeFarmHandler>();
+        farm->load = load;
+        farm->slimeCapacity = 4;
+        farm->mask = islet::LayerMask::Of(scene.LayerIndex("Obstacle"));
+        farm->capacityText = scene.CreateObject("CapacityText")->AddComponent<islet::WorldText>();
+        building->AddComponent<SlimeFarmSave>()->load = load;
+        slot->lockedVersion = locked;
+        slot->unlockedVersion = building;
+        load->buildingHandler = slot;
+        load->farmHandler = farm;
+
+        SceneObject* slime = scene.CreateDetached("FarmSlime");
+        slime->SetActive(false);
+        scene.CreateDetached("Part")->transform().SetParent(&slime->transform());
+        SceneObject* body = scene.CreateDetached("Body");
+        body->transform().SetParent(&slime->transform());
+        body->AddComponent<islet::MeshRenderer>();
+        farm->slimeTemplate = slime;
+    }
+
+    int ShownSlimes() {
+        int shown = 0;
+        for (auto& slime : farm->slimesInBarn)
+            if (slime && slime->activeInHierarchy()) ++shown;
+        return shown;
+    }
+};
+
+TEST_F(FarmPersistenceTest, NewGameLeavesTheSlotLockedAndWritesNothing) {
+    RunFor(1.0);
+    EXPECT_TRUE(locked->activeInHierarchy());
+    EXPECT_FALSE(building->activeInHierarchy());
+    EXPECT_TRUE(farm->slimesInBarn.empty());
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("SlimeFarm3"));
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("SlimesInFarm3"));
+}
+
+TEST_F(FarmPersistenceTest, BoughtFarmComesBackWithItsSlimesAboutAFifthOfASecondLater) {
+    auto& prefs = Prefs::Of(scene);
+    prefs.SetInt("SlimeFarm3", 3);
+    prefs.SetInt("SlimesInFarm3", 3);
+    Frame();
+    EXPECT_FALSE(locked->activeInHierarchy());
+    EXPECT_TRUE(building->activeInHierarchy());
+    EXPECT_EQ(ShownSlimes(), 0);
+
+    RunFor(0.5);
+    EXPECT_EQ(ShownSlimes(), 3);
+    EXPECT_EQ(farm->capacityText->text, "3/4");
+    // Reloading neither rewrites the count nor the purchase marker.
+    EXPECT_EQ(prefs.GetInt("SlimesInFarm3"), 3);
+    EXPECT_EQ(prefs.GetInt("SlimeFarm3"), 3);
+}
+
+TEST_F(FarmPersistenceTest, StoredCountOfZeroLoadsNothing) {
+    auto& prefs = Prefs::Of(scene);
+    prefs.SetInt("SlimeFarm3", 3);
+    prefs.SetInt("SlimesInFarm3", 0);
+    RunFor(1.0);
+    EXPECT_TRUE(building->activeInHierarchy());
+    EXPECT_TRUE(farm->slimesInBarn.empty());
+    EXPECT_EQ(farm->capacityText->text, "0/4");
+}
+
+TEST_F(FarmPersistenceTest, PurchaseMarksTheFarmOnItsFirstFrame) {
+    Frame();
+    slot->Buy();
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("SlimeFarm3"));
+    Frame();
+    EXPECT_EQ(Prefs::Of(scene).GetInt("SlimeFarm3"), 3);
+}
+
+}  // namespace
+}  // namespace game
