@@ -220,6 +220,17 @@ const FieldType& QuatFieldType() { static const QuatType t; return t; }
 const FieldType& ColorFieldType() { static const ColorType t; return t; }
 
 bool ReadEnumValue(const EnumNameList& names, const Json& value, int& out, ReadContext& ctx) {
+    if (value.is_array() && !value.empty()) {
+        // A list of values of a flags enum combines them.
+        int combined = 0;
+        for (const Json& item : value) {
+            int one = 0;
+            if (!ReadEnumValue(names, item, one, ctx)) return false;
+            combined |= one;
+        }
+        out = combined;
+        return true;
+    }
     if (value.is_string()) {
         for (const auto& [name, number] : names) {
             if (value.get<std::string>() == name) {

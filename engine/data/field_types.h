@@ -41,7 +41,8 @@ template <> struct FieldTraits<Color> { static const FieldType& Get() { return C
 // --- Enums ----------------------------------------------------------------------------
 // Declare the names of an enum next to it, in its namespace:
 //   ISLET_ENUM(BlockColor, {"Nil", -1}, {"Red", 0}, {"Green", 1}, {"Blue", 2})
-// Files give an enum by name or by number; snapshots write the name.
+// Files give an enum by name or by number, or a flags enum as a list of them
+// ([PositionX, PositionZ]); snapshots write the name, or the number of a combination.
 
 using EnumNameList = std::vector<std::pair<const char*, int>>;
 
@@ -51,7 +52,7 @@ using EnumNameList = std::vector<std::pair<const char*, int>>;
         return names;                                                 \
     }
 
-// Reads an enum value from a name or number; false when it names no value.
+// Reads an enum value from a name, a number or a list of them (combined); false when one names no value.
 bool ReadEnumValue(const EnumNameList& names, const Json& value, int& out, ReadContext& ctx);
 Json WriteEnumValue(const EnumNameList& names, int value);
 

@@ -7,9 +7,12 @@
 namespace islet::scenarios {
 namespace {
 
-// A walk across the first floor, then B (night) and A (day back), in the game scene.
+// A walk across the first floor, then B (night) and A (day back), in the game scene. The jar is kept
+// busy, so no wild slime caught on the way slows the walk.
 std::string WalkAndSwitch(const std::string& nightSnapshot) {
-    return R"(- at: 0.5
+    return R"(- at: 0.1
+  call: {path: /Player, component: SlimePickUpHandler, op: SetToUsing}
+- at: 0.5
   joystick: [0, 1]
 - at: 1.0
   joystick: [1, 0]
