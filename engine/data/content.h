@@ -22,6 +22,9 @@
 //         "Handler#TileByingHandler.tilePrice": 120
 //         "#MapTile.tileID": 34      # components and children are added
 //         "Floor.active": false
+//       add:                         # to the root, and "add" puts objects
+//         /Floor:                    # under objects inside the template
+//           - template: turret_slot
 //
 // A template file is one object (the same keys), plus optional assets.
 //

@@ -415,10 +415,28 @@ SceneObject* Loader::Instantiate(const DocNode& entry, SceneObject* parent, cons
             AddChildren(*root, item, outer, itemAt, depth);
         else if (item.key == "set")
             ApplyOverrides(*root, item, outer, itemAt);
+        else if (item.key == "add")
+            AddBelow(*root, item, outer, itemAt, depth);
         else if (!ApplyProperty(*root, item.key, item, *outer.file, itemAt))
             ErrorAtKey(*outer.file, item, itemAt, "unknown key");
     }
     return root;
+}
+
+void Loader::AddBelow(SceneObject& root, const DocNode& add, const Scope& outer, const std::string& keyPath, int depth) {
+    if (!add.isMap()) {
+        Error(*outer.file, add, keyPath, "expected a map of paths in the template to lists of objects");
+        return;
+    }
+    for (const DocNode& item : add.items) {
+        std::string at = Join(keyPath, item.key);
+        SceneObject* target = FindBelow(root, item.key);
+        if (!target) {
+            ErrorAtKey(*outer.file, item, at, "no object \"" + item.key + "\" in the template");
+            continue;
+        }
+        AddChildren(*target, item, outer, at, depth + 1);
+    }
 }
 
 void Loader::ApplyOverrides(SceneObject& root, const DocNode& set, const Scope& outer, const std::string& keyPath) {

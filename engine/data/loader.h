@@ -68,6 +68,8 @@ private:
     void AddComponents(SceneObject& object, const DocNode& list, const Scope& scope, const std::string& keyPath);
     void AddChildren(SceneObject& object, const DocNode& list, const Scope& scope, const std::string& keyPath, int depth);
     void ApplyOverrides(SceneObject& root, const DocNode& set, const Scope& outer, const std::string& keyPath);
+    // An instance's "add": objects added under objects of the template, by path.
+    void AddBelow(SceneObject& root, const DocNode& add, const Scope& outer, const std::string& keyPath, int depth);
     SceneObject* NewObject(std::string name, SceneObject* parent);
     SceneObject* LoadFieldTemplate(const std::string& name);
     void ReadPendingValues();

@@ -155,6 +155,9 @@ objects:
       "Floor/Post#Gadget.speed": 3
     children:
       - {name: Flag, components: [{type: Marker, next: "/Tile_3_4#Marker"}]}
+    add:
+      Floor/Post:
+        - {name: Lamp, components: [{type: Marker, id: 7, next: "/Tile_3_4/Handler#Marker"}]}
   - template: tile
 )";
     ASSERT_TRUE(Load()) << Problems();
@@ -175,6 +178,10 @@ objects:
     EXPECT_FLOAT_EQ(post->speed, 3);
     EXPECT_EQ(post->target.get(), scene.FindByPath("/Tile_3_4/Floor/Post"));
     EXPECT_EQ(Get<Marker>("/Tile_3_4/Flag")->next.get(), tile->GetComponent<Marker>());
+    auto* lamp = Get<Marker>("/Tile_3_4/Floor/Post/Lamp");
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->id, 7);
+    EXPECT_EQ(lamp->next.get(), Get<Marker>("/Tile_3_4/Handler"));
 
     // The second instance keeps the template's own values, with its references inside itself.
     auto* plain = Get<Gadget>("/Tile/Handler");
@@ -292,6 +299,9 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWithEveryProblemInPlace) {
          "templates/bad.yaml:2:36: components[0].count: expected a whole number\n"},
         {"override of nothing", "objects:\n  - template: bad\n    set: {\"Nope#Gadget.count\": 1}",
          "scene.yaml:3:11: objects[0].set.Nope#Gadget.count: no object \"Nope\" in the template\n"
+         "templates/bad.yaml:2:36: components[0].count: expected a whole number\n"},
+        {"objects added under nothing", "objects:\n  - template: bad\n    add: {Nope: [{name: A}]}",
+         "scene.yaml:3:11: objects[0].add.Nope: no object \"Nope\" in the template\n"
          "templates/bad.yaml:2:36: components[0].count: expected a whole number\n"},
         {"unknown object key", "objects:\n  - name: A\n    colour: red", "scene.yaml:3:5: objects[0].colour: unknown key\n"},
         {"unknown layer", "objects:\n  - {name: A, layer: Water}",
