@@ -6,6 +6,7 @@
 #include "game/progress/pref_keys.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/world/building_handler.h"
+#include "game/world/ownership_marker.h"
 
 namespace game {
 
@@ -20,10 +21,9 @@ ISLET_REGISTER(SlimeFarmLoad) {
 ISLET_REGISTER(SlimeFarmSave) { type.Field("load", &SlimeFarmSave::load); }
 
 void SlimeFarmLoad::OnFirstFrame() {
-    auto& prefs = Prefs::Of(scene());
-    if (prefs.HasKey(prefkey::Keyed(prefkey::slimeFarm, id)) && buildingHandler) buildingHandler->Load();
+    RestoreIfOwned(scene(), prefkey::Keyed(prefkey::slimeFarm, id), buildingHandler.get());
     // The upgrade level is restored by the farm's upgrade component once farms can be upgraded.
-    if (prefs.HasKey(prefkey::Keyed(prefkey::slimesInFarm, id))) StartRoutine(PutSlimeInFarm());
+    if (Prefs::Of(scene()).HasKey(prefkey::Keyed(prefkey::slimesInFarm, id))) StartRoutine(PutSlimeInFarm());
 }
 
 islet::Routine SlimeFarmLoad::PutSlimeInFarm() {
@@ -34,10 +34,7 @@ islet::Routine SlimeFarmLoad::PutSlimeInFarm() {
 }
 
 void SlimeFarmSave::OnFirstFrame() {
-    if (!load) return;
-    auto& prefs = Prefs::Of(scene());
-    std::string key = prefkey::Keyed(prefkey::slimeFarm, load->id);
-    if (!prefs.HasKey(key)) prefs.SetInt(key, load->id);
+    if (load) MarkOwned(scene(), prefkey::Keyed(prefkey::slimeFarm, load->id), load->id);
 }
 
 }  // namespace game
