@@ -26,6 +26,8 @@ void MenuCollapse::ShowIdleMenu() {
     if (!panel) return;
     bool wasShown = panel->GetBool(showParameter);
     panel->SetBool(showParameter, !wasShown);
+    // Our animation clips carry no motion, so the panel is shown and hidden with its state.
+    PanelMenu->SetActive(!wasShown);
     if (Camera)
         if (AnimationController* rig = Camera->GetComponent<AnimationController>()) rig->SetBool(showParameter, !wasShown);
     if (Joystick) Joystick->SetActive(wasShown);

@@ -1,7 +1,7 @@
 #pragma once
 // MenuCollapse: the collapsible menu panel. Opening it hides the joystick;
 // closing it shows the joystick again. The panel's animation parameter
-// "show" holds whether it is open.
+// "show" holds whether it is open; the panel object is shown only while open.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"

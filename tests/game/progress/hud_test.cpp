@@ -161,9 +161,11 @@ TEST_F(HudTest, MenuToggleHidesTheJoystickWhileOpenAndTwiceRestoresEverything) {
     menu->ShowIdleMenu();
     EXPECT_TRUE(panelAnim->GetBool("show"));
     EXPECT_TRUE(rigAnim->GetBool("show"));
+    EXPECT_TRUE(panel->activeSelf());
     EXPECT_FALSE(joystick->activeSelf());
     menu->ShowIdleMenu();
     EXPECT_FALSE(panelAnim->GetBool("show"));
+    EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(rigAnim->GetBool("show"));
     EXPECT_TRUE(joystick->activeSelf());
 
