@@ -121,7 +121,7 @@ struct ActionName {
 constexpr ActionName kActions[] = {
     {"joystick", ScriptStep::Action::Joystick}, {"key", ScriptStep::Action::Key},   {"pointer", ScriptStep::Action::Pointer},
     {"tap", ScriptStep::Action::Tap},           {"call", ScriptStep::Action::Call}, {"walk_to", ScriptStep::Action::WalkTo},
-    {"snapshot", ScriptStep::Action::Snapshot},
+    {"chase", ScriptStep::Action::Chase},       {"snapshot", ScriptStep::Action::Snapshot},
 };
 
 }  // namespace
@@ -191,14 +191,16 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
                         reader.Error(value, at, "joystick axes lie in -1..1");
                     break;
                 case ScriptStep::Action::WalkTo: reader.Pair(value, at, step.axes); break;
+                case ScriptStep::Action::Chase: reader.Text(value, at, step.text); break;
                 case ScriptStep::Action::Key: reader.Text(value, at, step.text); break;
                 case ScriptStep::Action::Snapshot: reader.Text(value, at, step.text); break;
                 case ScriptStep::Action::Tap: reader.Path(value, at, step.text); break;
                 case ScriptStep::Action::Pointer: reader.Pointer(value, at, step); break;
                 case ScriptStep::Action::Call: reader.Call(value, at, step); break;
             }
-            if (entry.Find("radius") && step.action != ScriptStep::Action::WalkTo)
-                reader.Error(*entry.Find("radius"), key + ".radius", "radius belongs to walk_to");
+            bool walks = step.action == ScriptStep::Action::WalkTo || step.action == ScriptStep::Action::Chase;
+            if (entry.Find("radius") && !walks)
+                reader.Error(*entry.Find("radius"), key + ".radius", "radius belongs to walk_to and chase");
             script.steps.push_back(std::move(step));
         }
     }
@@ -215,6 +217,8 @@ bool InputScript::Check(Scene& scene, ContentErrors& errors) const {
         ok = false;
     };
     for (const ScriptStep& step : steps) {
+        if (step.action == ScriptStep::Action::Chase && !Registry::Get().FindComponent(step.text))
+            fail(step, "unknown component type \"" + step.text + "\"");
         if (step.action != ScriptStep::Action::Tap && step.action != ScriptStep::Action::Call) continue;
         SceneObject* object = FindFromRoots(scene.roots(), step.text);
         if (!object) {
@@ -282,9 +286,11 @@ void InputScriptPlayer::Act(const ScriptStep& step) {
             input.SetPointer(step.axes, step.pointerState != ScriptStep::PointerState::Up);
             break;
         case ScriptStep::Action::WalkTo:
+        case ScriptStep::Action::Chase:
             walking_ = true;
             walkTarget_ = step.axes;
             walkRadius_ = step.radius;
+            chasedType_ = step.action == ScriptStep::Action::Chase ? step.text : std::string();
             break;
         case ScriptStep::Action::Snapshot: pendingSnapshots_.push_back(step.text); break;
         case ScriptStep::Action::Tap: {
@@ -333,6 +339,12 @@ void InputScriptPlayer::Steer() {
         return;
     }
     Vec3 at = player->transform().position();
+    if (!chasedType_.empty() && !ChaseTarget(at, walkTarget_)) {
+        scene_.log.Warning("input script: chase " + chasedType_ + " finds nothing left to chase");
+        input.SetScriptedJoystick(Vec2(0, 0), false);
+        walking_ = false;
+        return;
+    }
     Vec2 offset = walkTarget_ - Vec2(at.x, at.z);
     float distance = glm::length(offset);
     if (distance <= walkRadius_) {
@@ -341,6 +353,28 @@ void InputScriptPlayer::Steer() {
         return;
     }
     input.SetScriptedJoystick(offset / distance, true);
+}
+
+bool InputScriptPlayer::ChaseTarget(const Vec3& from, Vec2& target) const {
+    const ComponentType* type = Registry::Get().FindComponent(chasedType_);
+    if (!type) return false;
+    bool found = false;
+    float best = 0;
+    scene_.ForEachObject([&](SceneObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& c : object.components()) {
+            if (!c->enabled() || !type->isInstance(*c)) continue;
+            Vec3 p = object.transform().position();
+            float d = glm::length(Vec2(p.x - from.x, p.z - from.z));
+            if (!found || d < best) {
+                found = true;
+                best = d;
+                target = Vec2(p.x, p.z);
+            }
+            return;
+        }
+    }, false);
+    return found;
 }
 
 }  // namespace islet

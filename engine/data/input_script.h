@@ -9,6 +9,8 @@
 //   - {at: 3, pointer: {x: 540, y: 960, state: down}}   # down, held or up; pixels from the bottom left
 //   - {at: 4, tap: /Hud/BuyButton}      # OnTap of every enabled component of that object, if it is active
 //   - {at: 5, walk_to: [12, 4], radius: 0.5}  # steer the "Player" toward (x, z) until within radius
+//   - {at: 7, chase: SlimeMovement, radius: 1.5}  # steer it toward the nearest active object with an
+//                                                 # enabled component of that type, until within radius
 //   - {at: 9, snapshot: mid.json}       # a snapshot after the frame at that time
 //
 // A step at time t acts on the first frame whose time reaches t: input and
@@ -27,15 +29,15 @@
 namespace islet {
 
 struct ScriptStep {
-    enum class Action { Joystick, Key, Pointer, Tap, Call, WalkTo, Snapshot };
+    enum class Action { Joystick, Key, Pointer, Tap, Call, WalkTo, Chase, Snapshot };
     enum class PointerState { Down, Held, Up };
 
     double at = 0;
     int line = 0, column = 0;
     Action action = Action::Key;
     Vec2 axes{0, 0};                 // joystick; walk_to target (x, z)
-    float radius = 0.5f;             // walk_to
-    std::string text;                // key name, tap or call path, snapshot file
+    float radius = 0.5f;             // walk_to, chase
+    std::string text;                // key name, tap or call path, snapshot file, chased component type
     PointerState pointerState = PointerState::Down;
     std::string component, op;       // call
     OpArg arg;                       // call
@@ -67,6 +69,8 @@ public:
 private:
     void Act(const ScriptStep& step);
     void Steer();
+    // The nearest chased object's (x, z), or false when none is left.
+    bool ChaseTarget(const Vec3& from, Vec2& target) const;
 
     Scene& scene_;
     InputScript script_;
@@ -77,6 +81,7 @@ private:
     bool walking_ = false;
     Vec2 walkTarget_{0, 0};
     float walkRadius_ = 0.5f;
+    std::string chasedType_;  // empty: walking to walkTarget_
     bool warnedNoPlayer_ = false;
 };
 

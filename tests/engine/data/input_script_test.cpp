@@ -98,6 +98,37 @@ TEST_F(InputScriptTest, WalkToSteersThePlayerUntilWithinTheRadius) {
     EXPECT_TRUE(player.finished());
 }
 
+TEST_F(InputScriptTest, ChaseSteersTowardTheNearestActiveCarrierUntilNoneIsLeft) {
+    scene.FindByPath("/Panel/Knob")->transform().localPosition = Vec3(0, 0, 10);
+    scene.FindByPath("/Panel/Hidden")->transform().localPosition = Vec3(1, 0, 0);  // inactive: never chased
+    SceneObject* nearer = scene.CreateObject("Nearer");
+    nearer->AddComponent<Gadget>();
+    nearer->transform().localPosition = Vec3(-6, 0, 0);
+    auto script = Read("- {at: 0, chase: Gadget, radius: 1}");
+    ASSERT_TRUE(script) << Problems();
+    ASSERT_TRUE(script->Check(scene, errors)) << Problems();
+    InputScriptPlayer player(scene, *script, nullptr);
+    Input& input = Input::Of(scene);
+
+    player.BeforeFrame(0.02f);
+    EXPECT_NEAR(input.scriptedJoystick().x, -1.0f, 1e-5) << "toward the nearer one";
+    scene.Remove(*nearer);
+    scene.RunFrame(0.02f);
+    player.BeforeFrame(0.02f);
+    EXPECT_NEAR(input.scriptedJoystick().y, 1.0f, 1e-5) << "then toward the one left";
+    scene.RunFrame(0.02f);
+    scene.FindByPath("/Panel/Knob")->SetActive(false);
+    player.BeforeFrame(0.02f);
+    EXPECT_FALSE(input.scriptedJoystickHeld());
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(Warnings(), std::vector<std::string>{"input script: chase Gadget finds nothing left to chase"});
+
+    auto unknown = Read("- {at: 0, chase: Dragon}");
+    ASSERT_TRUE(unknown);
+    EXPECT_FALSE(unknown->Check(scene, errors));
+    EXPECT_EQ(Problems(), "script.yaml:1:3: unknown component type \"Dragon\"\n");
+}
+
 struct BadScript {
     const char* label;
     const char* text;
