@@ -1,0 +1,78 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/scenarios/islet_run.h"
+
+namespace islet::scenarios {
+namespace {
+
+// The game's first minutes: catch two slimes, take the free tutorial farm,
+// unload into it, let it earn, bump it again to collect, buy the tile to the
+// right (which brings the free turret and the first night).
+constexpr const char* kFirstMinutes = R"(
+- {at: 1.0, chase: SlimeMovement, radius: 1.2}
+- {at: 5.0, chase: SlimeMovement, radius: 1.2}
+- {at: 9.0, walk_to: [0, 0.3], radius: 0.15}
+- {at: 12.0, tap: /Hud/BuyPanel/BuyButton}
+- {at: 12.5, walk_to: [0, 2.5], radius: 0.1}
+- {at: 14.0, walk_to: [0, -1], radius: 0.2}
+- {at: 72.0, walk_to: [0, 2.5], radius: 0.1}
+- {at: 74.0, walk_to: [4.2, 0], radius: 0.2}
+)";
+
+const char* kTutorialFarm = "/Island/TutorialFarm/Farm";
+const char* kRightTileFloor = "/Island/Tile_1_0/Floor";
+
+std::string Text(const Json& snapshot, const std::string& path) {
+    const Json* label = FindFields(snapshot, path, "TextLabel");
+    return label ? label->value("text", "<no text>") : "<no label at " + path + ">";
+}
+
+bool Active(const Json& snapshot, const std::string& path) {
+    const Json* object = FindObject(snapshot, path);
+    return object && (*object)["activeInHierarchy"] == true;
+}
+
+int Stored(const Json& snapshot, const std::string& key) {
+    int value = -1;
+    return StoredInt(snapshot, key, value) ? value : -1;
+}
+
+TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
+    IsletRun run("core_loop");
+    std::string caught = (run.folder() / "caught.json").string();
+    std::string script = std::string(kFirstMinutes) + "- {at: 8.5, snapshot: " + caught + "}\n";
+    RunResult played = run.Run("main", 80, script, "--scene 1");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+
+    std::ifstream caughtFile(caught);
+    ASSERT_TRUE(caughtFile.good()) << played.output;
+    Json atCatch = Json::parse(caughtFile);
+    EXPECT_EQ(Text(atCatch, "/Hud/JarCounter/Text"), "2/4") << "two slimes caught";
+    EXPECT_EQ(Stored(atCatch, "SlimeCount"), 2);
+
+    const Json& end = played.snapshot;
+    EXPECT_TRUE(Active(end, kTutorialFarm)) << "the tutorial farm was bought";
+    EXPECT_EQ(Stored(end, "SlimeFarm1"), 1);
+    EXPECT_EQ(Text(end, "/Hud/JarCounter/Text"), "0/4") << "the jar went into the farm";
+    EXPECT_EQ(Stored(end, "SlimeCount"), 0);
+    EXPECT_TRUE(Active(end, kRightTileFloor)) << "the right tile was bought";
+    EXPECT_EQ(Stored(end, "MapTile13"), 13);
+    int gold = Stored(end, "Score");
+    EXPECT_GE(gold, 0);
+    EXPECT_EQ(Text(end, "/Hud/GoldCounter/Text"), std::to_string(gold));
+    EXPECT_TRUE(Active(end, "/Island/Tile_1_0/Floor/TurretSlot/Turret")) << "the first turret came free";
+    EXPECT_EQ(Stored(end, "FirstTurretUnlocked"), 1);
+
+    RunResult again = run.Run("main", 1.0, {}, "--scene 1");
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    EXPECT_TRUE(Active(again.snapshot, kRightTileFloor)) << "the tile is still owned";
+    EXPECT_EQ(Text(again.snapshot, "/Hud/GoldCounter/Text"), std::to_string(gold)) << "the gold is kept";
+    EXPECT_TRUE(Active(again.snapshot, kTutorialFarm));
+    EXPECT_TRUE(Active(again.snapshot, "/Island/Tile_1_0/Floor/TurretSlot/Turret"));
+    EXPECT_EQ(Stored(again.snapshot, "MapTile13"), 13) << "not rewritten";
+}
+
+}  // namespace
+}  // namespace islet::scenarios
