@@ -111,11 +111,11 @@ protected:
     }
     void Enter(Slime& s, const islet::Collider& other) { s.suction->OnTriggerEnter(other); }
     bool Kinematic(islet::Transform* part) { return part->object().GetComponent<islet::PhysicsBody>()->isKinematic; }
-    // Runs frames until the hand-over or the time runs out; the time it took.
-    double RunUntilCaught(Slime& s, double limit) {
+    // Runs frames until the hand-over (the slime is removed in that frame) or the time runs out.
+    void RunUntilCaught(Slime& s, double limit) {
+        islet::Ref<SlimeSuctionHandler> handler = s.suction;
         const double start = scene.time.time;
-        while (s.suction->addSlime && scene.time.time - start < limit) Frame();
-        return scene.time.time - start;
+        while (handler && handler->addSlime && scene.time.time - start < limit) Frame();
     }
     void ExpectPlayerFree() {
         EXPECT_FALSE(player->isVacuuming);
@@ -148,8 +148,9 @@ TEST_F(SlimeSuctionTest, GrabHoldAndHandOverIntoTheJar) {
     EXPECT_TRUE(s.suction->moveSlime);
     for (islet::Transform* part : s.parts) EXPECT_TRUE(Kinematic(part));
 
+    islet::Ref<SceneObject> root = s.root;
     RunUntilCaught(s, 5);
-    EXPECT_FALSE(s.suction->addSlime);
+    EXPECT_FALSE(root) << "the icosphere's parent, the whole slime, is gone";
     EXPECT_EQ(jar->slimeCount, 1);
     ASSERT_EQ(jar->slimeMaterials.size(), 1u);
     EXPECT_EQ(jar->slimeMaterials[0].get(), &green);
@@ -157,9 +158,6 @@ TEST_F(SlimeSuctionTest, GrabHoldAndHandOverIntoTheJar) {
     EXPECT_EQ(islet::Prefs::Of(scene).GetInt("SlimeCount"), 1);
     EXPECT_EQ(ScoreHandler::Instance->slimesInJar, 1);
     ExpectPlayerFree();
-    islet::Ref<SceneObject> root = s.root;
-    Frame();
-    EXPECT_FALSE(root) << "the icosphere's parent, the whole slime, is gone";
 }
 
 TEST_F(SlimeSuctionTest, SlimesThatAreNotGrabbed) {
@@ -269,8 +267,8 @@ TEST_F(SlimeSuctionTest, TheNormalHandOverDoesNotReleaseTwice) {
     late->jar = jar;
     Enter(s, *zone);
     RunUntilCaught(s, 5);
-    Frame();
     EXPECT_FALSE(root);
+    EXPECT_EQ(jar->slimeCount, 1);
     EXPECT_TRUE(jar->inUse) << "the removal after the hand-over leaves a new lock alone";
 }
 
