@@ -1,3 +1,4 @@
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     EXPECT_EQ(Stored(atCatch, "SlimeCount"), 2);
 
     const Json& end = played.snapshot;
+    for (const Json& line : end["log"])
+        EXPECT_EQ(line.value("level", ""), "info") << line.value("text", "");
     EXPECT_TRUE(Active(end, kTutorialFarm)) << "the tutorial farm was bought";
     EXPECT_EQ(Stored(end, "SlimeFarm1"), 1);
     EXPECT_EQ(Text(end, "/Hud/JarCounter/Text"), "0/4") << "the jar went into the farm";
@@ -72,6 +75,30 @@ TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     EXPECT_TRUE(Active(again.snapshot, kTutorialFarm));
     EXPECT_TRUE(Active(again.snapshot, "/Island/Tile_1_0/Floor/TurretSlot/Turret"));
     EXPECT_EQ(Stored(again.snapshot, "MapTile13"), 13) << "not rewritten";
+}
+
+TEST(CoreLoop, ThePlayerCannotWalkOffTheOwnedLand) {
+    IsletRun run("land_ends");
+    std::string script;
+    const char* targets[] = {"[-9, 0]", "[9, 9]", "[0, -9]", "[-9, 9]"};
+    for (int i = 0; i < 4; ++i) {
+        script += "- {at: " + std::to_string(0.5 + 3 * i) + ", walk_to: " + targets[i] + ", radius: 0.2}\n";
+        script += "- {at: " + std::to_string(3.4 + 3 * i) + ", snapshot: " + (run.folder() / std::to_string(i)).string() + "}\n";
+    }
+    RunResult result = run.Run("main", 13, script, "--scene 1");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(targets[i]);
+        std::ifstream file(run.folder() / std::to_string(i));
+        ASSERT_TRUE(file.good());
+        Json snapshot = Json::parse(file);
+        const Json* player = FindObject(snapshot, "/Player");
+        ASSERT_NE(player, nullptr);
+        const Json& at = (*player)["position"];
+        EXPECT_NEAR(at[1].get<double>(), 0.02, 0.1) << "still standing on the start floor";
+        EXPECT_LE(std::abs(at[0].get<double>()), 5.0);
+        EXPECT_LE(std::abs(at[2].get<double>()), 5.0);
+    }
 }
 
 }  // namespace
