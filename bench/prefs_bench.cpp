@@ -4,9 +4,11 @@
 //
 // Writes go to a few hundred keys, each with a new value, as many as the
 // machine takes. The "bursts" case writes in short bursts with pauses, as a
-// game does, with the quiet time scaled down.
+// game does, with the quiet time scaled down. log_problems counts the
+// warnings and errors the store logged (a write that could not be saved).
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -64,12 +66,35 @@ public:
     }
     PreferenceStore* get() { return store_.get(); }
     const std::string& error() const { return error_; }
+    std::size_t problems() const { return log_.Count(LogLevel::Warning) + log_.Count(LogLevel::Error); }
 
 private:
     std::string folder_;
     Log log_;
     std::unique_ptr<PreferenceStore> store_;
     std::string error_;
+};
+
+// With ISLET_BENCH_GAME_CPU=N the writing thread runs on CPU N while it
+// writes (the store's own thread stays free): the CPU that takes the disk's
+// interrupts shows what a game there pays for the disk's work.
+class PinnedToGameCpu {
+public:
+    PinnedToGameCpu() {
+        const char* cpu = std::getenv("ISLET_BENCH_GAME_CPU");
+        if (!cpu || sched_getaffinity(0, sizeof before_, &before_) != 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(std::atoi(cpu), &one);
+        pinned_ = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~PinnedToGameCpu() {
+        if (pinned_) sched_setaffinity(0, sizeof before_, &before_);
+    }
+
+private:
+    cpu_set_t before_;
+    bool pinned_ = false;
 };
 
 void ReportLatencies(benchmark::State& state, std::vector<double>& microseconds) {
@@ -92,6 +117,7 @@ void BM_Write(benchmark::State& state, Backend backend) {
     if (!bench.get()) return state.SkipWithError(bench.error().c_str());
     PreferenceStore& store = *bench.get();
     std::vector<std::string> keys = Keys();
+    PinnedToGameCpu pinned;
     for (int i = 0; i < keyCount; ++i) store.SetInt(keys[i], -1);
     std::vector<double> microseconds;
     microseconds.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -105,6 +131,7 @@ void BM_Write(benchmark::State& state, Backend backend) {
         ++value;
     }
     ReportLatencies(state, microseconds);
+    state.counters["log_problems"] = static_cast<double>(bench.problems());
 }
 
 // Bursts of 50 writes, then 100 ms of quiet; quiet checkpoints after 20 ms.
@@ -117,6 +144,7 @@ void BM_WriteInBursts(benchmark::State& state) {
     std::vector<std::string> keys = Keys();
     std::vector<double> microseconds;
     std::int32_t value = 0;
+    PinnedToGameCpu pinned;
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i, ++value) {
             auto start = Clock::now();
@@ -128,6 +156,11 @@ void BM_WriteInBursts(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         state.ResumeTiming();
     }
+    // The first write of a burst runs with the caches gone cold over the pause.
+    std::vector<double> firsts;
+    for (std::size_t i = 0; i < microseconds.size(); i += 50) firsts.push_back(microseconds[i]);
+    std::sort(firsts.begin(), firsts.end());
+    if (!firsts.empty()) state.counters["first_of_burst_median_us"] = firsts[firsts.size() / 2];
     ReportLatencies(state, microseconds);
 }
 

@@ -6,18 +6,22 @@
 // with a connection of its own, copies the log into the main file when the
 // log has grown past a number of pages or the game has gone quiet.
 //
-// A checkpoint leaves the log to be rewound by the next writer, and the first
-// frame written to a rewound log waits for a disk flush of its header. After a
-// quiet checkpoint the thread writes that first frame itself, so a game that
-// writes now and then never pays for it.
-//
-// While the game writes steadily, a checkpoint that copies without blocking
-// never catches up with it, and the log would grow without end. Once the log
-// holds twice its pages the thread waits for a gap between the game's
-// commits, holds its writes off while it copies the few frames left, and
-// rewinds the log. A game that leaves no gap at all stops for the thread to
-// do it once the log holds four times its pages. Either way the game waits
-// about two disk flushes, once per several logs' worth of writes.
+// A commit costs the game tens of microseconds only while nothing else
+// touches the disk at the same moment. What does touch it:
+// - A checkpoint syncs the log to disk before copying it. When a sync writes
+//   out megabytes at once, their completion is handled in one go on one CPU,
+//   and a game thread running there stops for hundreds of microseconds. So
+//   the thread writes the log out behind the game in small pieces while the
+//   game writes, and a checkpoint's sync finds little left to write.
+// - Rewinding the log to its start needs every frame copied, which a game
+//   that writes without pause never allows. Once the log holds twice its
+//   pages the thread copies all but the last few frames without holding the
+//   game up, then holds its writes off while it copies those and rewinds.
+//   The game waits for that, about two small disk flushes, once per two
+//   logs' worth of writes. A game that writes with pauses gets its log
+//   rewound in a pause and never waits.
+// - The first frame written to a rewound log waits for a disk flush of its
+//   header. After a quiet checkpoint the thread writes that frame itself.
 
 #include <atomic>
 #include <condition_variable>
@@ -45,9 +49,15 @@ public:
         int passed = passedAt_.load(std::memory_order_relaxed);
         bool due = logPages >= pages_ && (logPages < passed || logPages - passed > pages_ / 2);
         if (due && !requested_.exchange(true, std::memory_order_relaxed)) Request();
+        // The first write after a pause wakes the thread, so it writes the log out from the start.
+        else if (dozing_.load(std::memory_order_relaxed) && dozing_.exchange(false, std::memory_order_relaxed))
+            Nudge();
     }
     // The log is so long that the game's next write must wait for it to be rewound.
-    bool LogTooLong() const { return logPages_.load(std::memory_order_relaxed) >= 4LL * pages_; }
+    bool LogTooLong() const {
+        int logPages = logPages_.load(std::memory_order_relaxed);
+        return logPages >= 4LL * pages_ && logPages >= waitAt_.load(std::memory_order_relaxed);
+    }
     // Has the thread checkpoint and rewind the log while the game waits (at most 100 ms).
     void RewindNow();
     bool HasProblem() const { return hasProblem_.load(std::memory_order_relaxed); }
@@ -58,26 +68,42 @@ public:
     std::uint64_t checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
 
 private:
-    Checkpointer(sqlite::Connection db, int pages, int idleMs);
+    Checkpointer(sqlite::Connection db, std::string walPath, int pageSize, int pages, int idleMs);
     void Request();
+    void Nudge();
     void Run();
-    bool Checkpoint(int mode);
+    void CatchUp();
+    bool Rewind(bool writeFirstFrame);
+    void QuietCheckpoint(std::uint64_t commits);
+    // Checkpoints in mode; true when it copied every frame of the log. logFrames gets the log's frames.
+    bool Checkpoint(int mode, int* logFrames = nullptr);
     void WriteFirstFrame();
+    void WriteOutLog();
     void Problem(const std::string& what, const sqlite::Status& status);
 
     sqlite::Connection db_;
+    const std::string walPath_;
+    const int frameBytes_;  // one page and its frame header in the log
     const int pages_;
     const int idleMs_;
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> checkpoints_{0};
     std::atomic<int> logPages_{0};
     std::atomic<int> passedAt_{0};  // the log's pages at the last pass
+    std::atomic<long long> waitAt_{0};  // after a wait in vain, the game waits again at this many pages
     std::atomic<bool> requested_{false};
+    std::atomic<bool> dozing_{false};  // the thread waits for the game's next write
     std::atomic<bool> hasProblem_{false};
+
+    // The log file as the thread writes it out; only the thread uses these.
+    int walFd_ = -1;
+    std::uint32_t walSequence_ = 0;  // the log's checkpoint sequence, which changes when it is rewound
+    long long writtenOut_ = 0;       // bytes from the start of the log already on disk
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool wanted_ = false;
+    bool wanted_ = false;   // the log is long: copy it
+    bool nudged_ = false;   // the game wrote after a pause
     bool rewind_ = false;  // the game waits for a rewound log
     std::condition_variable rewound_;
     bool stop_ = false;

@@ -56,8 +56,9 @@ struct SqliteStoreOptions {
     bool readOnly = false;
     // Sync the log on every commit (survives power loss, costs a disk flush per write).
     bool fullSync = false;
-    // The background thread checkpoints once the write-ahead log holds this many pages (4 KiB each).
-    int checkpointPages = 1000;
+    // The background thread checkpoints once the write-ahead log holds this many pages (1 KiB each in
+    // stores made since pages shrank, 4 KiB in older ones), and rewinds it at twice that.
+    int checkpointPages = 4000;
     // ... and after this long without a write, so a quiet game's saves reach the main file.
     int idleCheckpointMs = 1000;
 };

@@ -103,7 +103,9 @@ void Load(sqlite3* db, Attempt& attempt, Log& log, const std::string& path) {
 // Marks a database as a store and gives it its tables and journal (one transaction each).
 sqlite::Status MakeStore(sqlite3* db) {
     std::string mode;
-    sqlite::Status status = sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode);
+    // Each write adds one page to the log, and the log's every byte goes to disk once: small pages, less to write.
+    sqlite::Status status = sqlite::Exec(db, "PRAGMA page_size=1024");
+    if (status.ok()) status = sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode);
     if (!status.ok()) return status;
     if (mode != "wal") return {SQLITE_ERROR, "cannot switch the journal to write-ahead mode (" + mode + ")"};
     std::string stamp = "BEGIN IMMEDIATE;" + std::string(createSchema) +

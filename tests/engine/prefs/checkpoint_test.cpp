@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/prefs/sqlite_store.h"
 #include "tests/engine/prefs/store_folder.h"
 
 namespace islet::testing {
@@ -46,6 +47,33 @@ bool QuietCheckpointRan(const std::string& path) {
     return ran;
 }
 
+int PageSizeOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    int pageSize = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return pageSize;
+}
+
+// A store as the game made them before its pages shrank to 1 KiB.
+void MakeStoreWithLargePages(const std::string& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    std::string make = "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+                       "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                       "CREATE TABLE store_info(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                       "INSERT INTO prefs VALUES(CAST('Coins' AS BLOB), 'int', 41);"
+                       "PRAGMA application_id=" + std::to_string(storeApplicationId) + "; PRAGMA user_version=1;";
+    EXPECT_EQ(sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 TEST_F(CheckpointTest, SavesReachTheMainFileWhileTheGameRuns) {
     struct Case {
         const char* name;
@@ -71,6 +99,37 @@ TEST_F(CheckpointTest, SavesReachTheMainFileWhileTheGameRuns) {
         if (c.idleMs < 1000) {
             EXPECT_TRUE(Eventually([&] { return QuietCheckpointRan(path); }));
         }
+    }
+}
+
+// New stores get small pages, so each write puts less in the log; older stores keep theirs and work as before.
+TEST_F(CheckpointTest, StoresOfEitherPageSizeCheckpoint) {
+    struct Case {
+        const char* name;
+        bool older;
+        int pageSize;
+    };
+    const Case cases[] = {
+        {"a new store", false, 1024},
+        {"a store made with 4 KiB pages", true, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        if (c.older) MakeStoreWithLargePages(path);
+        SqliteStoreOptions options;
+        options.checkpointPages = 8;
+        options.idleCheckpointMs = 20;
+        auto store = Open(options);
+        long long startSize = SizeOf(path);
+        for (int i = 0; i < 600; ++i) store->SetInt("MapTile" + std::to_string(i % 300), i);
+        EXPECT_TRUE(Eventually([&] { return SizeOf(path) > startSize && QuietCheckpointRan(path); }));
+        store.reset();
+        EXPECT_EQ(PageSizeOf(path), c.pageSize);
+        store = Open();
+        EXPECT_EQ(store->GetInt("MapTile299"), 599);
+        EXPECT_EQ(store->GetInt("Coins"), c.older ? 41 : 0);
     }
 }
 
