@@ -6,6 +6,7 @@
 #include "engine/physics/physics_body.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
 #include "game/progress/game_manager.h"
@@ -155,7 +156,10 @@ void SlimeSuctionHandler::ReleasePlayer() {
     if (!p) return;
     p->isVacuuming = false;
     p->slimeToLookAt = nullptr;
-    if (GameManager* hub = GameManager::Instance.get()) p->moveForce = static_cast<float>(hub->playerMoveSpeed);
+    // A player who died during the catch keeps still; the respawn gives the speed back.
+    const PlayerHP* health = p->GetComponent<PlayerHP>();
+    const bool alive = !health || health->currentHealth > 0;
+    if (GameManager* hub = GameManager::Instance.get(); hub && alive) p->moveForce = static_cast<float>(hub->playerMoveSpeed);
     if (islet::ParticleEffect* swirl = p->tornadoEffect.get()) swirl->Stop();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/present/material.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
 #include "game/progress/game_manager.h"
@@ -158,6 +159,21 @@ TEST_F(SlimeSuctionTest, GrabHoldAndHandOverIntoTheJar) {
     EXPECT_EQ(islet::Prefs::Of(scene).GetInt("SlimeCount"), 1);
     EXPECT_EQ(ScoreHandler::Instance->slimesInJar, 1);
     ExpectPlayerFree();
+}
+
+TEST_F(SlimeSuctionTest, APlayerWhoDiedDuringTheCatchIsNotSetWalkingAgain) {
+    auto* health = player->object().AddComponent<PlayerHP>();
+    health->currentHealth = 100;
+    Slime s = MakeSlime(0);
+    Enter(s, *zone);
+    RunFor(0.5);
+    health->currentHealth = 0;
+    player->moveForce = 0;
+    RunUntilCaught(s, 5);
+    EXPECT_EQ(jar->slimeCount, 1) << "the catch still ends in the jar";
+    EXPECT_FALSE(player->isVacuuming);
+    EXPECT_FALSE(player->slimeToLookAt);
+    EXPECT_FLOAT_EQ(player->moveForce, 0);
 }
 
 TEST_F(SlimeSuctionTest, SlimesThatAreNotGrabbed) {
