@@ -66,6 +66,9 @@ TEST_F(SlimeTemplatesTest, WildSlimeHasTheLayoutTheCatchAndTheCompanionExpect) {
         ASSERT_TRUE(part);
         SCOPED_TRACE(part->object().name);
         EXPECT_NE(part->object().GetComponent<PhysicsBody>(), nullptr);
+        // The catch shrinks parts and body at the same rate and ends with the first part gone.
+        EXPECT_GE(glm::length(part->localScale), glm::length(suction->icosphere->transform().localScale))
+            << "the body is gone before the catch ends";
         if (part->object().name == "Root") {
             ++resting;
             auto* collider = part->object().GetComponent<Collider>();
