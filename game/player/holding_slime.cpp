@@ -5,6 +5,8 @@
 
 namespace game {
 
-ISLET_REGISTER(HoldingSlime) { type.Field("icosphere", &HoldingSlime::icosphere); }
+ISLET_REGISTER(HoldingSlime) {
+    type.Field("icosphere", &HoldingSlime::icosphere);
+}
 
 }  // namespace game

@@ -17,11 +17,11 @@ class Vacuum : public islet::Component {
 public:
     islet::Ref<islet::Transform> NewSlimePos;  // the point the item is drawn to
     bool suck = false;                         // the item is being drawn in
-    islet::Vec3 minScale{0, 0, 0};  // the item's scale at the end of the pull
-    islet::Vec3 maxScale{1, 1, 1};  // and at its start
-    bool repeatable = false;        // not used by the behaviour
-    float speed = 2;                // pull rate
-    float duration = 5;             // the shrink's length in seconds at speed 1
+    islet::Vec3 minScale{0, 0, 0};             // the item's scale at the end of the pull
+    islet::Vec3 maxScale{1, 1, 1};             // and at its start
+    bool repeatable = false;                   // not used by the behaviour
+    float speed = 2;                           // pull rate
+    float duration = 5;                        // the shrink's length in seconds at speed 1
     islet::Ref<islet::SceneObject> Icosphere;  // the visible model, removed with the item
 
     // Scales from a to b over time seconds at speed: one step per frame, ending exactly at b.

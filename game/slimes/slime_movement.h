@@ -24,12 +24,13 @@ class SlimeSuctionHandler;
 class SlimeMovement : public islet::Component {
     ISLET_COMPONENT(SlimeMovement)
 public:
-    islet::Ref<SlimeSuctionHandler> slimeSuctionHandler;  // supplies the floor area (col) and the colour renderer (rend)
+    islet::Ref<SlimeSuctionHandler>
+        slimeSuctionHandler;  // supplies the floor area (col) and the colour renderer (rend)
     islet::Ref<islet::NavAgent> agent;
-    islet::Ref<islet::SceneObject> obj;  // the part lifted during a hop
-    float Movespeed = 1;                 // lift speed during a hop, units per second
-    bool canMove = false;                // a hop is in progress
-    islet::Vec3 newPos{0, 0, 0};         // the current walk destination, world space
+    islet::Ref<islet::SceneObject> obj;     // the part lifted during a hop
+    float Movespeed = 1;                    // lift speed during a hop, units per second
+    bool canMove = false;                   // a hop is in progress
+    islet::Vec3 newPos{0, 0, 0};            // the current walk destination, world space
     islet::Ref<islet::Renderer> icosphere;  // the body's renderer; its material is the slime's colour
 
     // Sets mat as the material of the suction handler's renderer (the slime's colour).

@@ -84,7 +84,9 @@ void SlimeSpawnHandler::SpawnBatch(bool sameColor) {
     }
 }
 
-int SlimeSpawnHandler::DrawColorIndex() { return scene().random.Range(0, static_cast<int>(materials.size())); }
+int SlimeSpawnHandler::DrawColorIndex() {
+    return scene().random.Range(0, static_cast<int>(materials.size()));
+}
 
 islet::Material* SlimeSpawnHandler::ColorAt(int index) const {
     if (index < 0 || index >= static_cast<int>(materials.size())) return nullptr;

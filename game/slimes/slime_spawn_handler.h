@@ -27,14 +27,14 @@ class SlimeMovement;
 class SlimeSpawnHandler : public islet::Component {
     ISLET_COMPONENT(SlimeSpawnHandler)
 public:
-    islet::Ref<SlimeMovement> slimeTemplate;  // clones are made of the template object carrying it
-    bool spawnSlimes = false;    // spawn a batch each time the component is enabled
-    bool spawnSameColor = false;  // an enable-time batch is all one colour
-    islet::Ref<islet::BoxCollider> col;  // the spawn area: its world-space box
+    islet::Ref<SlimeMovement> slimeTemplate;                  // clones are made of the template object carrying it
+    bool spawnSlimes = false;                                 // spawn a batch each time the component is enabled
+    bool spawnSameColor = false;                              // an enable-time batch is all one colour
+    islet::Ref<islet::BoxCollider> col;                       // the spawn area: its world-space box
     std::vector<islet::AssetRef<islet::Material>> materials;  // slime colours to draw from
-    bool isStartFloor = false;   // the enable-time batch has exactly 4 slimes
-    int slimeCount = 0;          // size of the batch being spawned
-    int slimesSpawned = 0;       // slime bodies now touching this floor
+    bool isStartFloor = false;                                // the enable-time batch has exactly 4 slimes
+    int slimeCount = 0;                                       // size of the batch being spawned
+    int slimesSpawned = 0;                                    // slime bodies now touching this floor
 
     // Dawn: logs "Spawning more slimes" and restocks when no slime lies on the floor.
     void OnDayHappened();

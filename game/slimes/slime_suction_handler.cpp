@@ -63,7 +63,9 @@ void SlimeSuctionHandler::SetMaterial(islet::Material* mat) {
     if (rend) rend->material = mat;
 }
 
-void SlimeSuctionHandler::ChasedByCompanion() { chasedByCompanion = true; }
+void SlimeSuctionHandler::ChasedByCompanion() {
+    chasedByCompanion = true;
+}
 
 islet::Transform* SlimeSuctionHandler::GetClosestPoint() {
     islet::Transform* best = nullptr;
@@ -118,7 +120,8 @@ islet::Routine SlimeSuctionHandler::MoveSlime(float speed) {
 void SlimeSuctionHandler::OnFrame() {
     const float dt = scene().time.deltaTime;
     if (moveSlimePart && closestPoint && target)
-        closestPoint->SetPosition(islet::MoveTowards(closestPoint->position(), target->position(), kPartPullSpeed * dt));
+        closestPoint->SetPosition(
+            islet::MoveTowards(closestPoint->position(), target->position(), kPartPullSpeed * dt));
     if (moveSlime) DrawIn(dt);
 }
 
@@ -159,7 +162,8 @@ void SlimeSuctionHandler::ReleasePlayer() {
     // A player who died during the catch keeps still; the respawn gives the speed back.
     const PlayerHP* health = p->GetComponent<PlayerHP>();
     const bool alive = !health || health->currentHealth > 0;
-    if (GameManager* hub = GameManager::Instance.get(); hub && alive) p->moveForce = static_cast<float>(hub->playerMoveSpeed);
+    if (GameManager* hub = GameManager::Instance.get(); hub && alive)
+        p->moveForce = static_cast<float>(hub->playerMoveSpeed);
     if (islet::ParticleEffect* swirl = p->tornadoEffect.get()) swirl->Stop();
 }
 

@@ -31,20 +31,20 @@ class SlimePickUpHandler;
 class SlimeSuctionHandler : public islet::Component {
     ISLET_COMPONENT(SlimeSuctionHandler)
 public:
-    islet::Ref<Player> player;           // found on the first frame
-    islet::Ref<islet::Collider> col;     // the first "Floor" trigger volume touched: the wandering area
+    islet::Ref<Player> player;        // found on the first frame
+    islet::Ref<islet::Collider> col;  // the first "Floor" trigger volume touched: the wandering area
     std::vector<islet::Ref<islet::Transform>> slimeParts;  // the soft-body parts, each with a physics body
     islet::Ref<SlimeMovement> slimeMovement;
-    islet::Ref<islet::SceneObject> icosphere;  // the mesh object; its parent goes at the hand-over
-    islet::Ref<islet::Renderer> rend;          // its material is the slime's colour
-    bool getClosestPoint = false;  // a catch may start (from the first frame)
+    islet::Ref<islet::SceneObject> icosphere;   // the mesh object; its parent goes at the hand-over
+    islet::Ref<islet::Renderer> rend;           // its material is the slime's colour
+    bool getClosestPoint = false;               // a catch may start (from the first frame)
     islet::Ref<islet::Transform> closestPoint;  // the part grabbed first
     islet::Ref<islet::Transform> target;        // the nozzle point: the jar's vacuum
-    bool moveSlimePart = false;  // the grabbed part is being pulled
-    bool moveSlime = false;      // the whole slime is being drawn in
-    bool addSlime = false;       // not yet handed to the jar (from the first frame)
-    bool getCollider = true;     // col is not yet taken
-    bool chasedByCompanion = false;  // the companion claims this slime; the vacuum leaves it alone
+    bool moveSlimePart = false;                 // the grabbed part is being pulled
+    bool moveSlime = false;                     // the whole slime is being drawn in
+    bool addSlime = false;                      // not yet handed to the jar (from the first frame)
+    bool getCollider = true;                    // col is not yet taken
+    bool chasedByCompanion = false;             // the companion claims this slime; the vacuum leaves it alone
 
     // Sets the material of rend: the slime's colour.
     void SetMaterial(islet::Material* mat);

@@ -21,8 +21,8 @@ std::string WalkTheFloor(const std::filesystem::path& folder) {
            << "- {at: 5.0, walk_to: [-3, 3], radius: 0.4}\n"
            << "- {at: 9.0, walk_to: [3, 3], radius: 0.4}\n";
     for (int i = 0; i < kSnapshots; ++i)
-        script << "- {at: " << kFirstSnapshot + kSnapshotEvery * i << ", snapshot: "
-               << (folder / ("s" + std::to_string(i) + ".json")).string() << "}\n";
+        script << "- {at: " << kFirstSnapshot + kSnapshotEvery * i
+               << ", snapshot: " << (folder / ("s" + std::to_string(i) + ".json")).string() << "}\n";
     return script.str();
 }
 

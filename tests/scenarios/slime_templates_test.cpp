@@ -59,7 +59,8 @@ TEST_F(SlimeTemplatesTest, WildSlimeHasTheLayoutTheCatchAndTheCompanionExpect) {
 
     ASSERT_TRUE(suction->icosphere);
     EXPECT_EQ(suction->icosphere->parent(), slime) << "the catch removes the icosphere's parent: the whole slime";
-    EXPECT_EQ(suction->rend.get(), movement->icosphere.get()) << "the spawner's colour is the colour the companion reads";
+    EXPECT_EQ(suction->rend.get(), movement->icosphere.get())
+        << "the spawner's colour is the colour the companion reads";
 
     int resting = 0;
     for (const Ref<Transform>& part : suction->slimeParts) {

@@ -1,3 +1,5 @@
+#include "game/player/vacuum.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/data/clone.h"
@@ -5,7 +7,6 @@
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
 #include "game/player/holding_slime.h"
-#include "game/player/vacuum.h"
 #include "game/prototypes/grid/score_system.h"
 #include "tests/support/scene_fixture.h"
 

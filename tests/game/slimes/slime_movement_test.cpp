@@ -1,3 +1,5 @@
+#include "game/slimes/slime_movement.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_agent.h"
@@ -6,7 +8,6 @@
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
 #include "game/slimes/farm_slime_handler.h"
-#include "game/slimes/slime_movement.h"
 #include "game/slimes/slime_suction_handler.h"
 #include "tests/support/scene_fixture.h"
 

@@ -60,7 +60,8 @@ protected:
         spawner = floor->AddComponent<SlimeSpawnHandler>();
         spawner->slimeTemplate = movement;
         spawner->col = box;
-        for (const char* name : {"Red", "Green", "Blue", "Yellow", "Purple"}) spawner->materials.emplace_back(Color(name));
+        for (const char* name : {"Red", "Green", "Blue", "Yellow", "Purple"})
+            spawner->materials.emplace_back(Color(name));
     }
     void TearDown() override { DayNightCycle::OnDayHappened.Clear(); }
 
@@ -223,7 +224,8 @@ TEST_F(SlimeSpawnTest, SlimesOfOneBatchDoNotLandOnEachOther) {
     for (std::size_t i = 0; i < slimes.size(); ++i)
         for (std::size_t j = i + 1; j < slimes.size(); ++j) {
             float bodies = 0.5f * std::min(slimes[i]->transform().localScale.x, slimes[j]->transform().localScale.x);
-            EXPECT_GT(glm::distance(slimes[i]->transform().position(), slimes[j]->transform().position()), 0.5f + bodies);
+            EXPECT_GT(glm::distance(slimes[i]->transform().position(), slimes[j]->transform().position()),
+                      0.5f + bodies);
         }
 }
 
