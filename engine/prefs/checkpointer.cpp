@@ -119,12 +119,19 @@ void Checkpointer::Run() {
     Clock::time_point lastCommit = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stop_) {
+        // Dozing is announced before the last look at the commits, so a commit after that look sees it and nudges.
+        dozing_.store(true);
+        std::uint64_t commits = commits_.load();
         Clock::time_point now = Clock::now();
+        if (commits != seen) {
+            seen = commits;
+            lastCommit = now;
+        }
         bool writing = now - lastCommit < writingWindow;
+        if (writing) dozing_.store(false);
         Clock::duration wait = writing         ? Clock::duration(writingPeriod)
                                : seen != settled ? lastCommit + idle - now
                                                  : Clock::duration(std::chrono::hours(1));
-        dozing_.store(!writing, std::memory_order_relaxed);
         wake_.wait_for(lock, wait, [this] { return stop_ || wanted_ || rewind_ || nudged_; });
         dozing_.store(false, std::memory_order_relaxed);
         if (stop_) break;
@@ -133,7 +140,7 @@ void Checkpointer::Run() {
         bool full = std::exchange(wanted_, false);
         lock.unlock();
 
-        std::uint64_t commits = commits_.load(std::memory_order_relaxed);
+        commits = commits_.load(std::memory_order_relaxed);
         now = Clock::now();
         if (commits != seen) {
             seen = commits;

@@ -43,14 +43,16 @@ public:
 
     // Called on the game's thread after each of its commits, with the log's size in pages.
     void Committed(int logPages) {
-        commits_.fetch_add(1, std::memory_order_relaxed);
+        // Ordered with the thread's announcement that it dozes (see Run).
+        commits_.fetch_add(1);
         logPages_.store(logPages, std::memory_order_relaxed);
-        // After a pass that could not catch up, the next waits for half a log more.
+        // After a pass, the next waits for half a log more (or for the log to start again).
         int passed = passedAt_.load(std::memory_order_relaxed);
         bool due = logPages >= pages_ && (logPages < passed || logPages - passed > pages_ / 2);
         if (due && !requested_.exchange(true, std::memory_order_relaxed)) Request();
-        // The first write after a pause wakes the thread, so it writes the log out from the start.
-        else if (dozing_.load(std::memory_order_relaxed) && dozing_.exchange(false, std::memory_order_relaxed))
+        // The first write after a pause wakes the thread: it writes the log out behind the game, and checkpoints
+        // once the game is quiet again.
+        else if (dozing_.load() && dozing_.exchange(false))
             Nudge();
     }
     // The log is so long that the game's next write must wait for it to be rewound.

@@ -102,6 +102,38 @@ TEST_F(CheckpointTest, SavesReachTheMainFileWhileTheGameRuns) {
     }
 }
 
+// The value the main file alone holds for key (-1 when none): a copy of it, opened without the log.
+int MainFileValue(const std::string& path, const std::string& key) {
+    std::string copy = path + ".peek";
+    WriteFile(copy, ReadFile(path));
+    sqlite3* db = nullptr;
+    int value = -1;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
+            sqlite3_bind_blob(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    std::filesystem::remove(copy);
+    return value;
+}
+
+TEST_F(CheckpointTest, ALoneWriteAfterAQuietSpellReachesTheMainFile) {
+    SqliteStoreOptions options;
+    options.idleCheckpointMs = 20;
+    auto store = Open(options);
+    for (int value : {1, 2, 3}) {
+        SCOPED_TRACE(value);
+        store->SetInt("Coins", value);
+        EXPECT_TRUE(Eventually([&] { return MainFileValue(path, "Coins") == value; }));
+        // Long enough for the thread to settle and wait for the game's next write.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+}
+
 // New stores get small pages, so each write puts less in the log; older stores keep theirs and work as before.
 TEST_F(CheckpointTest, StoresOfEitherPageSizeCheckpoint) {
     struct Case {
