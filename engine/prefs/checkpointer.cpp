@@ -77,7 +77,8 @@ void Checkpointer::RewindNow() {
     std::unique_lock lock(mutex_);
     // A thread that cannot rewind in time is held up by the disk, and making every write wait would not
     // help it: unless the log is rewound, the game waits again only once it has grown by another checkpoint's pages.
-    waitAt_.store(logPages_.load(std::memory_order_relaxed) + static_cast<long long>(pages_), std::memory_order_relaxed);
+    waitAt_.store(logPages_.load(std::memory_order_relaxed) + static_cast<long long>(pages_),
+                  std::memory_order_relaxed);
     rewind_ = true;
     wake_.notify_one();
     rewound_.wait_for(lock, std::chrono::milliseconds(100), [this] { return !rewind_; });
@@ -129,7 +130,7 @@ void Checkpointer::Run() {
         }
         bool writing = now - lastCommit < writingWindow;
         if (writing) dozing_.store(false);
-        Clock::duration wait = writing         ? Clock::duration(writingPeriod)
+        Clock::duration wait = writing           ? Clock::duration(writingPeriod)
                                : seen != settled ? lastCommit + idle - now
                                                  : Clock::duration(std::chrono::hours(1));
         wake_.wait_for(lock, wait, [this] { return stop_ || wanted_ || rewind_ || nudged_; });

@@ -17,9 +17,10 @@
 //   that writes without pause never allows. Once the log holds twice its
 //   pages the thread copies all but the last few frames without holding the
 //   game up, then holds its writes off while it copies those and rewinds.
-//   The game waits for that, about two small disk flushes, once per two
-//   logs' worth of writes. A game that writes with pauses gets its log
-//   rewound in a pause and never waits.
+//   The game waits for that, about two small disk flushes, and its waiting
+//   write starts the log again with a third, once per two logs' worth of
+//   writes. A game that writes with pauses gets its log rewound in a pause
+//   and never waits.
 // - The first frame written to a rewound log waits for a disk flush of its
 //   header. After a quiet checkpoint the thread writes that frame itself.
 
@@ -91,7 +92,7 @@ private:
     std::atomic<std::uint64_t> commits_{0};
     std::atomic<std::uint64_t> checkpoints_{0};
     std::atomic<int> logPages_{0};
-    std::atomic<int> passedAt_{0};  // the log's pages at the last pass
+    std::atomic<int> passedAt_{0};      // the log's pages at the last pass
     std::atomic<long long> waitAt_{0};  // after a wait in vain, the game waits again at this many pages
     std::atomic<bool> requested_{false};
     std::atomic<bool> dozing_{false};  // the thread waits for the game's next write
@@ -104,8 +105,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    bool wanted_ = false;   // the log is long: copy it
-    bool nudged_ = false;   // the game wrote after a pause
+    bool wanted_ = false;  // the log is long: copy it
+    bool nudged_ = false;  // the game wrote after a pause
     bool rewind_ = false;  // the game waits for a rewound log
     std::condition_variable rewound_;
     bool stop_ = false;

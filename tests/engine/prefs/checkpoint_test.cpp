@@ -65,11 +65,13 @@ int PageSizeOf(const std::string& path) {
 void MakeStoreWithLargePages(const std::string& path) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    std::string make = "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
-                       "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-                       "CREATE TABLE store_info(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-                       "INSERT INTO prefs VALUES(CAST('Coins' AS BLOB), 'int', 41);"
-                       "PRAGMA application_id=" + std::to_string(storeApplicationId) + "; PRAGMA user_version=1;";
+    std::string make =
+        "PRAGMA page_size=4096; PRAGMA journal_mode=WAL;"
+        "CREATE TABLE prefs(key BLOB PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "CREATE TABLE store_info(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES(CAST('Coins' AS BLOB), 'int', 41);"
+        "PRAGMA application_id=" +
+        std::to_string(storeApplicationId) + "; PRAGMA user_version=1;";
     EXPECT_EQ(sqlite3_exec(db, make.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
