@@ -140,8 +140,9 @@ Mat4 Camera::ProjectionMatrix() const {
 
 Mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
-    Vec3 eye = t.position();
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // Our camera looks along its +z with +x to the right; the projection looks down -z, so z flips.
+    Mat4 cameraToWorld = glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::inverse(cameraToWorld);
 }
 
 }  // namespace islet

@@ -63,6 +63,10 @@ TEST_F(CameraTest, ScreenRaysPassThroughTheirWorldPointsFromAnyPose) {
         float along = glm::dot(toPoint, ray.direction);
         EXPECT_NEAR(glm::length(toPoint - ray.direction * along), 0, 1e-3f);
         EXPECT_NEAR(glm::length(camera->ScreenToWorldPoint(screen) - world), 0, 1e-3f);
+        // The matrices a renderer would use put the point on the same pixel.
+        glm::vec4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::vec4(world, 1);
+        EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * 800, screen.x, 0.05f);
+        EXPECT_NEAR((clip.y / clip.w + 1) * 0.5f * 600, screen.y, 0.05f);
     }
 }
 
