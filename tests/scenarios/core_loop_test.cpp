@@ -52,11 +52,13 @@ TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     Json atCatch = Json::parse(caughtFile);
     EXPECT_EQ(Text(atCatch, "/Hud/JarCounter/Text"), "2/4") << "two slimes caught";
     EXPECT_EQ(Stored(atCatch, "SlimeCount"), 2);
+    EXPECT_TRUE(Active(atCatch, "/Hud/Tutorial")) << "the tutorial's hint shows until the farm is bought";
 
     const Json& end = played.snapshot;
     for (const Json& line : end["log"])
         EXPECT_EQ(line.value("level", ""), "info") << line.value("text", "");
     EXPECT_TRUE(Active(end, kTutorialFarm)) << "the tutorial farm was bought";
+    EXPECT_FALSE(Active(end, "/Hud/Tutorial"));
     EXPECT_EQ(Stored(end, "SlimeFarm1"), 1);
     EXPECT_EQ(Text(end, "/Hud/JarCounter/Text"), "0/4") << "the jar went into the farm";
     EXPECT_EQ(Stored(end, "SlimeCount"), 0);
@@ -73,6 +75,7 @@ TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     EXPECT_TRUE(Active(again.snapshot, kRightTileFloor)) << "the tile is still owned";
     EXPECT_EQ(Text(again.snapshot, "/Hud/GoldCounter/Text"), std::to_string(gold)) << "the gold is kept";
     EXPECT_TRUE(Active(again.snapshot, kTutorialFarm));
+    EXPECT_FALSE(Active(again.snapshot, "/Hud/Tutorial"));
     EXPECT_TRUE(Active(again.snapshot, "/Island/Tile_1_0/Floor/TurretSlot/Turret"));
     EXPECT_EQ(Stored(again.snapshot, "MapTile13"), 13) << "not rewritten";
 }
