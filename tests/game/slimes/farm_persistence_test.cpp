@@ -7,6 +7,7 @@
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
 #include "game/world/building_handler.h"
+#include "tests/game/slimes/farm_slime_template.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -46,13 +47,7 @@ protected:
         load->buildingHandler = slot;
         load->farmHandler = farm;
 
-        SceneObject* slime = scene.CreateDetached("FarmSlime");
-        slime->SetActive(false);
-        scene.CreateDetached("Part")->transform().SetParent(&slime->transform());
-        SceneObject* body = scene.CreateDetached("Body");
-        body->transform().SetParent(&slime->transform());
-        body->AddComponent<islet::MeshRenderer>();
-        farm->slimeTemplate = slime;
+        farm->slimeTemplate = testing::MakeFarmSlimeTemplate(scene);
     }
 
     int ShownSlimes() {

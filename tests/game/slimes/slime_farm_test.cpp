@@ -12,6 +12,7 @@
 #include "game/slimes/companion_ai.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
+#include "tests/game/slimes/farm_slime_template.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -60,13 +61,7 @@ protected:
         farm->goldText = scene.CreateObject("GoldText")->AddComponent<islet::WorldText>();
         farm->capacityText = scene.CreateObject("CapacityText")->AddComponent<islet::WorldText>();
 
-        SceneObject* slime = scene.CreateDetached("FarmSlime");
-        slime->SetActive(false);
-        scene.CreateDetached("Part")->transform().SetParent(&slime->transform());
-        SceneObject* body = scene.CreateDetached("Body");
-        body->transform().SetParent(&slime->transform());
-        body->AddComponent<islet::MeshRenderer>();
-        farm->slimeTemplate = slime;
+        farm->slimeTemplate = testing::MakeFarmSlimeTemplate(scene);
         Frame();
     }
 
