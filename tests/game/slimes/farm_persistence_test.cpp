@@ -2,7 +2,6 @@
 
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
-#include "engine/present/renderer.h"
 #include "engine/ui/text_label.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
