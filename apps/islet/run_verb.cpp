@@ -12,9 +12,11 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "apps/islet/game_runner.h"
 #include "apps/islet/verb.h"
+#include "engine/data/game_file.h"
 #include "engine/data/input_script.h"
 #include "engine/data/snapshot.h"
 
@@ -36,6 +38,26 @@ bool ReadText(const std::string& file, std::string& text) {
     content << in.rdbuf();
     text = content.str();
     return true;
+}
+
+// A script may go on from the start scene into the game's other scenes: a step fits when the start
+// scene or any other scene of the game has what it names. The others are loaded into scratch scenes
+// only when the start scene alone does not do.
+bool ScriptFitsTheGame(const InputScript& script, Scene& start, const GameInfo& game, int startIndex) {
+    ContentErrors errors;
+    if (script.Check(start, errors)) return true;
+    std::vector<std::unique_ptr<Scene>> others;
+    std::vector<Scene*> scenes{&start};
+    for (int i = 0; i < static_cast<int>(game.scenes.size()); ++i) {
+        if (i == startIndex) continue;
+        auto scratch = std::make_unique<Scene>();
+        ContentErrors ignored;  // every scene was checked when the game opened
+        if (LoadGameScene(*scratch, game, i, ignored)) scenes.push_back(others.emplace_back(std::move(scratch)).get());
+    }
+    errors = ContentErrors();
+    if (script.Check(scenes, errors)) return true;
+    std::fprintf(stderr, "%sislet run: the input script does not fit the game's scenes\n", errors.Format().c_str());
+    return false;
 }
 
 int Run(const RunOptions& options, bool secondsGiven) {
@@ -62,13 +84,7 @@ int Run(const RunOptions& options, bool secondsGiven) {
     GameRunner runner(scene);
     if (int code = runner.Open(options.game); code != 0) return code;
 
-    if (script) {
-        ContentErrors errors;
-        if (!script->Check(scene, errors)) {
-            std::fprintf(stderr, "%sislet run: the input script does not fit the scene\n", errors.Format().c_str());
-            return exitBadArguments;
-        }
-    }
+    if (script && !ScriptFitsTheGame(*script, scene, runner.game(), options.game.startScene)) return exitBadArguments;
     bool snapshotFailed = false;
     auto writeSnapshot = [&](const std::string& file) {
         std::string error;

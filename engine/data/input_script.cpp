@@ -210,45 +210,57 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
     return script;
 }
 
-bool InputScript::Check(Scene& scene, ContentErrors& errors) const {
-    bool ok = true;
-    auto fail = [&](const ScriptStep& step, const std::string& message) {
-        errors.Add(file, step.line, step.column, {}, message);
-        ok = false;
-    };
-    for (const ScriptStep& step : steps) {
-        if (step.action == ScriptStep::Action::Chase && !Registry::Get().FindComponent(step.text))
-            fail(step, "unknown component type \"" + step.text + "\"");
-        if (step.action != ScriptStep::Action::Tap && step.action != ScriptStep::Action::Call) continue;
-        SceneObject* object = FindFromRoots(scene.roots(), step.text);
-        if (!object) {
-            fail(step, "no object at \"" + step.text + "\"");
-            continue;
+namespace {
+
+// What is wrong with a step in a scene, or empty when it fits.
+std::string StepProblem(const ScriptStep& step, Scene& scene) {
+    if (step.action == ScriptStep::Action::Chase && !Registry::Get().FindComponent(step.text))
+        return "unknown component type \"" + step.text + "\"";
+    if (step.action != ScriptStep::Action::Tap && step.action != ScriptStep::Action::Call) return {};
+    SceneObject* object = FindFromRoots(scene.roots(), step.text);
+    if (!object) return "no object at \"" + step.text + "\"";
+    if (step.action != ScriptStep::Action::Call) return {};
+    const ComponentType* wanted = step.component.empty() ? nullptr : Registry::Get().FindComponent(step.component);
+    if (!step.component.empty() && !wanted) return "unknown component type \"" + step.component + "\"";
+    const Component* target = nullptr;
+    for (const auto& c : object->components()) {
+        if (wanted && !wanted->isInstance(*c)) continue;
+        if (c->Type().FindOp(step.op)) {
+            target = c.get();
+            break;
         }
-        if (step.action != ScriptStep::Action::Call) continue;
-        const Component* target = nullptr;
-        for (const auto& c : object->components()) {
-            if (!step.component.empty()) {
-                const ComponentType* wanted = Registry::Get().FindComponent(step.component);
-                if (!wanted || !wanted->isInstance(*c)) continue;
-            }
-            if (c->Type().FindOp(step.op)) {
-                target = c.get();
+    }
+    if (!target)
+        return "\"" + step.text + "\" has no " + (step.component.empty() ? "component" : step.component) +
+               " with an operation \"" + step.op + "\"";
+    ArgKind wants = target->Type().FindOp(step.op)->arg;
+    bool fits = wants == step.arg.kind || step.arg.kind == ArgKind::None ||
+                (wants == ArgKind::Float && step.arg.kind == ArgKind::Int);
+    if (wants == ArgKind::None && step.arg.kind != ArgKind::None) fits = false;
+    if (!fits) return step.component + "." + step.op + " takes a different argument";
+    return {};
+}
+
+}  // namespace
+
+bool InputScript::Check(Scene& scene, ContentErrors& errors) const { return Check(std::vector<Scene*>{&scene}, errors); }
+
+bool InputScript::Check(const std::vector<Scene*>& scenes, ContentErrors& errors) const {
+    bool ok = true;
+    for (const ScriptStep& step : steps) {
+        std::string first;
+        bool fits = false;
+        for (Scene* scene : scenes) {
+            std::string problem = StepProblem(step, *scene);
+            if (problem.empty()) {
+                fits = true;
                 break;
             }
+            if (first.empty()) first = problem;
         }
-        if (!step.component.empty() && !Registry::Get().FindComponent(step.component)) {
-            fail(step, "unknown component type \"" + step.component + "\"");
-        } else if (!target) {
-            fail(step, "\"" + step.text + "\" has no " + (step.component.empty() ? "component" : step.component) +
-                           " with an operation \"" + step.op + "\"");
-        } else {
-            ArgKind wants = target->Type().FindOp(step.op)->arg;
-            bool fits = wants == step.arg.kind || step.arg.kind == ArgKind::None ||
-                        (wants == ArgKind::Float && step.arg.kind == ArgKind::Int);
-            if (wants == ArgKind::None && step.arg.kind != ArgKind::None) fits = false;
-            if (!fits) fail(step, step.component + "." + step.op + " takes a different argument");
-        }
+        if (fits || scenes.empty()) continue;
+        errors.Add(file, step.line, step.column, {}, first);
+        ok = false;
     }
     return ok;
 }

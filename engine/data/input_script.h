@@ -51,6 +51,9 @@ struct InputScript {
     static std::optional<InputScript> Read(const std::string& text, const std::string& file, ContentErrors& errors);
     // Checks that every path names an object of the scene and every call an operation it has.
     bool Check(Scene& scene, ContentErrors& errors) const;
+    // The same, where a step fits when it fits any of the scenes (a script may go from one scene to the next);
+    // a misfit is reported as the first scene sees it.
+    bool Check(const std::vector<Scene*>& scenes, ContentErrors& errors) const;
 };
 
 // Plays a script into a scene, frame by frame.

@@ -111,6 +111,13 @@ TEST_F(IsletRunTest, BadArgumentsContentAndScriptsExitTwo) {
     }
 }
 
+TEST_F(IsletRunTest, AScriptMayNameObjectsOfTheGamesLaterScenes) {
+    // /Crate stands in the second scene only; a script that starts in the first may go there.
+    fs::path script = Write("onward.yaml", "- {at: 0.5, tap: /Crate}\n");
+    Result r = Islet("run --game " + game + " --seconds 1 --prefs :memory: --input " + script.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+}
+
 TEST_F(IsletRunTest, SceneLoadsByBuildIndexAndLogLinesPrint) {
     Result r = Islet("run --game " + game + " --scene 1 --frames 3 --prefs :memory: --log --snapshot " +
                      (folder / "s.json").string());
