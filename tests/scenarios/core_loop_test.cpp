@@ -70,8 +70,10 @@ TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     EXPECT_TRUE(Active(end, "/Island/Tile_1_0/Floor/TurretSlot/Turret")) << "the first turret came free";
     EXPECT_EQ(Stored(end, "FirstTurretUnlocked"), 1);
 
-    RunResult again = run.Run("main", 1.0, {}, "--scene 1");
+    // The next start comes through the menu's continue button, as a player's would.
+    RunResult again = run.Run("main", 2.0, "- {at: 0.5, tap: /Canvas/ContinueButton}\n");
     ASSERT_EQ(again.exitCode, 0) << again.output;
+    ASSERT_EQ(again.snapshot["scene"].value("index", -1), 1) << again.output;
     EXPECT_TRUE(Active(again.snapshot, kRightTileFloor)) << "the tile is still owned";
     EXPECT_EQ(Text(again.snapshot, "/Hud/GoldCounter/Text"), std::to_string(gold)) << "the gold is kept";
     EXPECT_TRUE(Active(again.snapshot, kTutorialFarm));
