@@ -2,8 +2,10 @@
 """Writes content/main/templates/island_grid.yaml: the island's map tiles, their
 prices and the buildings on them. Change the layout here and run it again
 (python3 scripts/island_grid.py from the repository's root)."""
+import itertools
 import math
 import os
+
 out = []
 w = out.append
 w("""# Written by scripts/island_grid.py: change that and run it again.
@@ -31,21 +33,30 @@ children:
       "Locked#TutorialFarm.side1": /Tile_1_0/Floor
       "Locked#TutorialFarm.side2": /Tile_-1_0/Floor""")
 
+# The tiles next to the start are priced by hand (the two the tutorial opens come
+# within a minute or so of farming); the others rise with the distance, in tens.
 prices = {(1, 0): 20, (-1, 0): 30, (0, 1): 60, (0, -1): 60}
-def price(x, z):
-    if (x, z) in prices: return prices[(x, z)]
-    d = math.hypot(x, z)
-    return int(round(45 * d ** 1.6 / 10.0)) * 10
 
-# Buildings per tile: (template, local x, local z, overrides)
-farm_id = [2]
+
+def price(x, z):
+    if (x, z) in prices:
+        return prices[(x, z)]
+    return int(round(45 * math.hypot(x, z) ** 1.6 / 10.0)) * 10
+
+
+# Buildings per tile: (template, local x, local z, overrides). Farm 1 is the tutorial's.
+farm_ids = itertools.count(2)
+turret_ids = itertools.count(1)
+
+
 def farm(px, pz, cost):
-    i = farm_id[0]; farm_id[0] += 1
-    return ("buildings/farm_slot", px, pz, {"#SlimeFarmLoad.id": i, "Locked#BuildingHandler.price": cost})
-turret_id = [1]
+    return ("buildings/farm_slot", px, pz, {"#SlimeFarmLoad.id": next(farm_ids), "Locked#BuildingHandler.price": cost})
+
+
 def turret(px, pz, cost):
-    i = turret_id[0]; turret_id[0] += 1
-    return ("buildings/turret_slot", px, pz, {"#TurretLoad.id": i, "Locked#BuildingHandler.price": cost})
+    return ("buildings/turret_slot", px, pz, {"#TurretLoad.id": next(turret_ids), "Locked#BuildingHandler.price": cost})
+
+
 buildings = {
     (1, 0): [turret(2.5, 2.5, 60), farm(-1.5, -2, 60)],
     (-1, 0): [farm(0, 2, 60), turret(-2.5, -2.5, 60)],
@@ -63,7 +74,8 @@ buildings = {
 tile_id = 1
 for z in range(-2, 3):
     for x in range(-2, 3):
-        if (x, z) == (0, 0): continue
+        if (x, z) == (0, 0):
+            continue
         p = price(x, z)
         speed = max(30, p // 2)
         w(f"""  - template: map_tile
