@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/scene.h"
+#include "engine/nav/collider_geometry.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/navigation.h"
 #include "engine/nav/walkable_surface_builder.h"
@@ -121,6 +122,21 @@ void BM_BuilderRebuildWholeIsland(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuilderRebuildWholeIsland)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the island's 300 box colliders into build input, which every rebuild through the builder does.
+void BM_GatherIslandColliders(benchmark::State& state) {
+    ColliderIsland island;
+    const int walkable = island.scene.LayerIndex("Walkable");
+    const Bounds area{Vec3(0), IslandSettings().areaSize * 0.5f};
+    NavGeometry geometry;
+    for (auto _ : state) {
+        geometry.Clear();
+        GatherColliderGeometry(island.scene, walkable, area, geometry);
+        benchmark::DoNotOptimize(geometry.shapes().data());
+    }
+    state.counters["shapes"] = static_cast<double>(geometry.shapes().size());
+}
+BENCHMARK(BM_GatherIslandColliders)->Unit(benchmark::kMicrosecond);
 
 void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
     ColliderIsland island;

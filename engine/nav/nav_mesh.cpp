@@ -139,9 +139,14 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
     const float border = static_cast<float>(NavTileBorderCells(s.agentRadius, cellSize_)) * cellSize_;
     const float yMin = origin_.y, yMax = origin_.y + s.areaSize.y;
     const std::size_t tileTotal = tileHashes_.size();
-    std::vector<std::vector<std::uint32_t>> reaching(tileTotal);
-    std::vector<std::uint64_t> sums(tileTotal, 0);
-    std::vector<char> walkable(tileTotal, 0);
+    // Kept between builds for their buffers.
+    std::vector<std::vector<std::uint32_t>>& reaching = reaching_;
+    reaching.resize(tileTotal);
+    for (std::vector<std::uint32_t>& shapesThere : reaching) shapesThere.clear();
+    std::vector<std::uint64_t>& sums = sums_;
+    sums.assign(tileTotal, 0);
+    std::vector<char>& walkable = walkable_;
+    walkable.assign(tileTotal, 0);
     const auto& shapes = geometry.shapes();
     for (std::uint32_t i = 0; i < shapes.size(); ++i) {
         const NavGeometry::Shape& shape = shapes[i];
@@ -165,7 +170,8 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
     }
 
     bool changed = result.newMesh;
-    std::vector<NavTileJob> jobs;
+    std::vector<NavTileJob>& jobs = jobs_;
+    jobs.clear();
     for (int z = 0; z < tilesZ_; ++z) {
         for (int x = 0; x < tilesX_; ++x) {
             const std::size_t t = static_cast<std::size_t>(z * tilesX_ + x);
@@ -200,7 +206,8 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
     }
 
     // Tiles build side by side; they join the mesh one by one, in tile order.
-    std::vector<NavTileOutcome> outcomes = BuildNavTiles(jobs, s.buildThreads);
+    std::vector<NavTileOutcome>& outcomes = outcomes_;
+    pool_.Build(jobs, s.buildThreads, outcomes);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         NavTileOutcome& outcome = outcomes[i];
         const std::size_t t = static_cast<std::size_t>(jobs[i].tileZ * tilesX_ + jobs[i].tileX);
@@ -219,6 +226,7 @@ NavBuildResult NavMesh::Build(const NavBuildSettings& s, const NavGeometry& geom
         }
         ++result.tilesBuilt;
     }
+    outcomes.clear();  // the mesh owns the tiles now
     if (changed) {
         ++version_;
         CountPolygons();

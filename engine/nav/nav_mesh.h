@@ -7,7 +7,8 @@
 // only the tiles whose hash changed and drops tiles that no longer hold any
 // walkable input. Adding one floor therefore rebuilds that tile and the
 // neighbours whose border it reaches, not the island. Changing the area, the
-// tile size or the cell size starts a new mesh.
+// tile size or the cell size starts a new mesh. Tiles build side by side on
+// worker threads the mesh keeps for as long as it lives (NavBuildPool).
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/nav/nav_build_pool.h"
 #include "engine/nav/nav_geometry.h"
 
 class dtNavMesh;
@@ -32,7 +34,7 @@ struct NavBuildSettings {
     float tileSize = 10.0f;   // edge of a square tile, units
     float cellSize = 0.25f;   // horizontal sampling step; rounded so that a tile holds whole cells
     float cellHeight = 0.1f;  // vertical sampling step, units
-    int buildThreads = 0;     // threads that build tiles side by side; 0: one a core, up to 8
+    int buildThreads = 0;     // threads that build tiles side by side; 0: one a core, up to 8; 1: the caller alone
 };
 
 struct NavBuildResult {
@@ -71,6 +73,8 @@ public:
     const NavBuildSettings& settings() const { return settings_; }
     // Counts builds that changed polygons; agents compare it to know when to find their polygons again.
     std::uint64_t version() const { return version_; }
+    // Worker threads kept for builds; 0 while tiles have only been built on the caller's thread.
+    int buildWorkers() const { return pool_.workerCount(); }
     // Changes whenever the mesh is started anew; 0 while there is none.
     std::uint64_t meshId() const { return mesh_ ? meshId_ : 0; }
 
@@ -110,6 +114,13 @@ private:
     std::uint64_t version_ = 0;
     int polygonCount_ = 0;
     std::uint64_t meshId_ = 0;
+    NavBuildPool pool_;
+    // Kept between builds for their buffers: what reaches each tile (border included), the tiles to build.
+    std::vector<std::vector<std::uint32_t>> reaching_;
+    std::vector<std::uint64_t> sums_;
+    std::vector<char> walkable_;
+    std::vector<NavTileJob> jobs_;
+    std::vector<NavTileOutcome> outcomes_;
     void CountPolygons();
 };
 

@@ -5,10 +5,8 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 namespace islet {
 
@@ -25,7 +23,6 @@ template <class T>
 using RecastPtr = std::unique_ptr<T, FreeRecast>;
 
 constexpr unsigned short kWalkableFlag = 1;
-constexpr std::size_t kJobsForThreads = 16;
 
 bool Fail(std::string* error, const char* stage, const NavTileJob& job) {
     *error = std::string("walkable mesh: ") + stage + " failed for tile (" + std::to_string(job.tileX) + ", " +
@@ -212,29 +209,6 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
     params.buildBvTree = true;
     if (!dtCreateNavMeshData(&params, &out->data, &out->size)) return Fail(error, "packing", job);
     return true;
-}
-
-std::vector<NavTileOutcome> BuildNavTiles(const std::vector<NavTileJob>& jobs, int threads) {
-    std::vector<NavTileOutcome> outcomes(jobs.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        NavTileScratch scratch;
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            outcomes[i].ok = BuildNavTile(jobs[i], scratch, &outcomes[i].tile, &outcomes[i].error);
-    };
-    // Each tile is independent of the others, so the result does not depend on how they are shared out.
-    const std::size_t wanted =
-        threads > 0 ? static_cast<std::size_t>(threads) : std::min<std::size_t>(std::thread::hardware_concurrency(), 8);
-    // Starting threads costs about a tile's build on a busy machine: a handful of tiles (one new
-    // map tile and its neighbours) builds faster on the caller's thread alone.
-    const std::size_t helpers =
-        jobs.size() < kJobsForThreads ? 0 : std::min(std::max<std::size_t>(wanted, 1) - 1, jobs.size() - 1);
-    std::vector<std::thread> workers;
-    workers.reserve(helpers);
-    for (std::size_t i = 0; i < helpers; ++i) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
-    return outcomes;
 }
 
 }  // namespace islet

@@ -1,7 +1,7 @@
 #pragma once
 // One tile of the walkable mesh through Recast: rasterise the shapes that
 // reach the tile, filter and erode, partition, and pack the polygons as
-// Detour tile data. Used by NavMesh only.
+// Detour tile data. Used by NavMesh and its NavBuildPool only.
 
 #include <cstdint>
 #include <string>
@@ -52,8 +52,5 @@ struct NavTileOutcome {
     NavTileData tile;
     std::string error;
 };
-
-// Builds every job on up to threads threads (0: one a core, up to 8); outcomes in job order.
-std::vector<NavTileOutcome> BuildNavTiles(const std::vector<NavTileJob>& jobs, int threads);
 
 }  // namespace islet
