@@ -3,18 +3,30 @@
 // nested aliases that would expand to billions of values is refused instead of
 // walked. An alias to a node that is still open (a node containing itself) is
 // refused too.
+//
+// A large file whose layout allows it is read in pieces on several threads
+// (see doc_pieces.h); anything unexpected in the pieces, an error included,
+// sends the file back to a single parser, so messages and positions are
+// always those of reading it whole.
 
 #include "engine/data/doc.h"
+
+#include "engine/data/doc_pieces.h"
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/parser.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <istream>
 #include <map>
-#include <sstream>
+#include <streambuf>
+#include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace islet {
@@ -29,10 +41,13 @@ struct LimitBroken {
 
 class DocBuilder : public YAML::EventHandler {
 public:
-    explicit DocBuilder(const DocLimits& limits) : limits_(limits) {}
+    // lineOffset: lines of the file before the text this builder is given.
+    explicit DocBuilder(const DocLimits& limits, int lineOffset = 0) : limits_(limits), lineOffset_(lineOffset) {}
 
     std::optional<DocNode> result;
     int documents = 0;
+    std::size_t values() const { return nodes_; }
+    int deepest() const { return deepest_; }
 
     void OnDocumentStart(const YAML::Mark&) override { ++documents; }
     void OnDocumentEnd() override {}
@@ -46,7 +61,7 @@ public:
         if (it == anchors_.end()) throw LimitBroken(mark, "an alias refers to a node that contains it");
         Count(mark, it->second.size);
         DocNode copy = it->second;
-        copy.line = mark.line + 1;
+        copy.line = mark.line + 1 + lineOffset_;
         copy.column = mark.column + 1;
         Finish(std::move(copy), 0);
     }
@@ -85,7 +100,7 @@ private:
         Count(mark, 1);
         DocNode node;
         node.kind = kind;
-        node.line = mark.line + 1;
+        node.line = mark.line + 1 + lineOffset_;
         node.column = mark.column + 1;
         return node;
     }
@@ -97,6 +112,7 @@ private:
         frame.node = Start(mark, kind);
         frame.anchor = anchor;
         stack_.push_back(std::move(frame));
+        deepest_ = std::max(deepest_, static_cast<int>(stack_.size()));
     }
 
     void Close() {
@@ -148,37 +164,126 @@ private:
     }
 
     const DocLimits& limits_;
+    int lineOffset_ = 0;
+    int deepest_ = 0;
     std::vector<Frame> stack_;
     std::map<YAML::anchor_t, DocNode> anchors_;
     std::size_t nodes_ = 0;
 };
 
-bool IsPlainNull(const std::string& s) { return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL"; }
+// Lets the parser read a piece of the text where it lies.
+class ViewBuffer : public std::streambuf {
+public:
+    explicit ViewBuffer(std::string_view text) {
+        char* begin = const_cast<char*>(text.data());
+        setg(begin, begin, begin + text.size());
+    }
+};
 
-}  // namespace
+struct PieceRead {
+    std::optional<DocNode> root;
+    std::size_t values = 0;
+    int deepest = 0;
+};
 
-const DocNode* DocNode::Find(const std::string& k) const {
-    for (const DocNode& item : items)
-        if (item.key == k) return &item;
-    return nullptr;
+// Reads text as the only document; false when it does not parse, breaks a limit or is empty.
+bool ReadPiece(std::string_view text, int lineOffset, const DocLimits& limits, PieceRead& out) {
+    try {
+        ViewBuffer buffer(text);
+        std::istream stream(&buffer);
+        YAML::Parser parser(stream);
+        DocBuilder builder(limits, lineOffset);
+        if (!parser.HandleNextDocument(builder) || !builder.result) return false;
+        DocBuilder rest(limits);
+        if (parser.HandleNextDocument(rest)) return false;
+        out.root = std::move(builder.result);
+        out.values = builder.values();
+        out.deepest = builder.deepest();
+        return true;
+    } catch (...) {
+        return false;
+    }
 }
 
-const char* DocNode::KindName() const {
-    switch (kind) {
-        case Kind::Null: return "nothing";
-        case Kind::Scalar: return "a single value";
-        case Kind::Sequence: return "a list";
-        case Kind::Map: return "a map";
-    }
-    return "?";
+void ShiftLines(DocNode& node, int fromLine, int by) {
+    if (node.line >= fromLine) node.line += by;
+    if (node.keyLine >= fromLine) node.keyLine += by;
+    for (DocNode& item : node.items) ShiftLines(item, fromLine, by);
 }
 
-std::optional<DocNode> ParseDoc(const std::string& text, const std::string& file, ContentErrors& errors, const DocLimits& limits) {
-    if (text.size() > limits.maxFileBytes) {
-        errors.Add(file, 0, 0, {}, "file larger than " + std::to_string(limits.maxFileBytes) + " bytes");
-        return std::nullopt;
+// The collections from node down to the list that starts at line:column, node first; false when there is none.
+bool PathToList(DocNode& node, int line, int column, std::vector<DocNode*>& path) {
+    path.push_back(&node);
+    if (node.isSequence() && node.line == line && node.column == column) return true;
+    for (DocNode& item : node.items)
+        if ((item.isSequence() || item.isMap()) && PathToList(item, line, column, path)) return true;
+    path.pop_back();
+    return false;
+}
+
+// The file read by one parser per piece: the first reads everything but the later pieces, the
+// others one piece each, and their items join the list. nullopt: read the file whole instead.
+std::optional<DocNode> ReadInPieces(const std::string& text, const DocPieces& cut, const DocLimits& limits) {
+    const std::vector<DocPiece>& parts = cut.parts;
+    const std::size_t cutBegin = parts[1].begin, cutEnd = parts.back().end;
+    std::string outer;
+    outer.reserve(text.size() - (cutEnd - cutBegin));
+    outer.append(text, 0, cutBegin).append(text, cutEnd);
+
+    std::vector<PieceRead> reads(parts.size());
+    std::vector<char> read(parts.size(), 0);
+    {
+        std::vector<std::jthread> workers;
+        try {
+            for (std::size_t k = 1; k < parts.size(); ++k)
+                workers.emplace_back([&, k] {
+                    const std::string_view piece = std::string_view(text).substr(parts[k].begin, parts[k].end - parts[k].begin);
+                    read[k] = ReadPiece(piece, parts[k].firstLine - 1, limits, reads[k]);
+                });
+        } catch (const std::system_error&) {
+            return std::nullopt;
+        }
+        read[0] = ReadPiece(outer, 0, limits, reads[0]);
     }
-    std::istringstream stream(text);
+    for (char ok : read)
+        if (!ok) return std::nullopt;
+
+    DocNode& root = *reads[0].root;
+    int cutLines = 0;
+    for (std::size_t i = cutBegin; i < cutEnd; ++i) cutLines += text[i] == '\n';
+    ShiftLines(root, parts[1].firstLine, cutLines);
+    std::vector<DocNode*> path;
+    if (!PathToList(root, parts[0].firstLine, cut.column, path)) return std::nullopt;
+    DocNode& list = *path.back();
+    if (list.items.size() != parts[0].items) return std::nullopt;
+
+    // Each piece must be the items the cut saw, and the whole must keep to the limits it would have read under.
+    const int around = static_cast<int>(path.size()) - 1;
+    std::size_t values = reads[0].values, items = list.items.size();
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        const DocNode& piece = *reads[k].root;
+        if (!piece.isSequence() || piece.line != parts[k].firstLine || piece.column != cut.column ||
+            piece.items.size() != parts[k].items || around + reads[k].deepest > limits.maxDepth)
+            return std::nullopt;
+        values += reads[k].values - 1;
+        items += piece.items.size();
+    }
+    if (values > limits.maxNodes) return std::nullopt;
+
+    std::size_t added = 0;
+    list.items.reserve(items);
+    for (std::size_t k = 1; k < parts.size(); ++k)
+        for (DocNode& item : reads[k].root->items) {
+            added += item.size;
+            list.items.push_back(std::move(item));
+        }
+    for (DocNode* node : path) node->size += added;
+    return std::move(root);
+}
+
+std::optional<DocNode> ReadWhole(const std::string& text, const std::string& file, ContentErrors& errors, const DocLimits& limits) {
+    ViewBuffer buffer(text);
+    std::istream stream(&buffer);
     DocBuilder builder(limits);
     try {
         YAML::Parser parser(stream);
@@ -204,6 +309,45 @@ std::optional<DocNode> ParseDoc(const std::string& text, const std::string& file
         return std::nullopt;
     }
     return std::move(builder.result);
+}
+
+bool IsPlainNull(const std::string& s) { return s.empty() || s == "~" || s == "null" || s == "Null" || s == "NULL"; }
+
+}  // namespace
+
+const DocNode* DocNode::Find(const std::string& k) const {
+    for (const DocNode& item : items)
+        if (item.key == k) return &item;
+    return nullptr;
+}
+
+const char* DocNode::KindName() const {
+    switch (kind) {
+        case Kind::Null: return "nothing";
+        case Kind::Scalar: return "a single value";
+        case Kind::Sequence: return "a list";
+        case Kind::Map: return "a map";
+    }
+    return "?";
+}
+
+std::optional<DocNode> ParseDoc(const std::string& text, const std::string& file, ContentErrors& errors, const DocLimits& limits,
+                                const DocThreads& threads) {
+    if (text.size() > limits.maxFileBytes) {
+        errors.Add(file, 0, 0, {}, "file larger than " + std::to_string(limits.maxFileBytes) + " bytes");
+        return std::nullopt;
+    }
+    if (std::optional<DocNode> doc = ParseDocInPieces(text, limits, threads)) return doc;
+    return ReadWhole(text, file, errors, limits);
+}
+
+std::optional<DocNode> ParseDocInPieces(const std::string& text, const DocLimits& limits, const DocThreads& threads) {
+    if (text.size() > limits.maxFileBytes) return std::nullopt;
+    int pieces = threads.maxPieces;
+    if (pieces == 0) pieces = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const DocPieces cut = FindDocPieces(text, threads.minPieceBytes, pieces);
+    if (cut.parts.empty()) return std::nullopt;
+    return ReadInPieces(text, cut, limits);
 }
 
 bool ScalarBool(const DocNode& node, bool& out) {

@@ -21,6 +21,13 @@ struct DocLimits {
     std::size_t maxNodes = 1'000'000;  // values in the file, aliases expanded
 };
 
+// Large files are read by several parsers at once, one per thread, each
+// taking a run of items of the file's largest list (when its layout allows).
+struct DocThreads {
+    std::size_t minPieceBytes = 64u << 10;  // no piece smaller than this
+    int maxPieces = 0;                      // 0: one per core, at most 8; 1: never in pieces
+};
+
 class DocNode {
 public:
     enum class Kind : std::uint8_t { Null, Scalar, Sequence, Map };
@@ -46,7 +53,9 @@ public:
 
 // Reads one YAML document; nullopt (with errors added) when the text does not parse or breaks a limit.
 std::optional<DocNode> ParseDoc(const std::string& text, const std::string& file, ContentErrors& errors,
-                                const DocLimits& limits = {});
+                                const DocLimits& limits = {}, const DocThreads& threads = {});
+// Reads a large file in pieces on several threads; nullopt when it cannot be cut or a piece is amiss (read it whole then).
+std::optional<DocNode> ParseDocInPieces(const std::string& text, const DocLimits& limits = {}, const DocThreads& threads = {});
 
 // A value as JSON: plain scalars become numbers, booleans or null where they read as one.
 Json DocToJson(const DocNode& node);
