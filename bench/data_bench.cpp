@@ -1,6 +1,8 @@
 // Content benchmarks: loading a scene of 5,000 objects (goal under 100 ms),
 // cloning a 50-object template with 20 references (goal under 50 µs), and
-// writing a snapshot of 5,000 objects.
+// writing a snapshot of 5,000 objects. A large file is read by several
+// parsers at once, so the reading and loading figures are wall-clock time;
+// the CPU column counts the calling thread only.
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +71,17 @@ void ParseScene5000(benchmark::State& state) {
         benchmark::DoNotOptimize(ParseDoc(text, "scene.yaml", errors));
     }
 }
-BENCHMARK(ParseScene5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseScene5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same file read by a single parser, as a file that cannot be cut is.
+void ParseScene5000OneParser(benchmark::State& state) {
+    const std::string text = SceneText(100, 50);
+    for (auto _ : state) {
+        ContentErrors errors;
+        benchmark::DoNotOptimize(ParseDoc(text, "scene.yaml", errors, {}, DocThreads{0, 1}));
+    }
+}
+BENCHMARK(ParseScene5000OneParser)->Unit(benchmark::kMillisecond);
 
 void ParseFlow5000(benchmark::State& state) {
     std::string text = "objects:\n";
@@ -88,7 +100,7 @@ void ParseFlow5000(benchmark::State& state) {
     }
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(ParseFlow5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseFlow5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void LoadScene5000(benchmark::State& state) {
     const std::string text = SceneText(100, 50);
@@ -105,7 +117,7 @@ void LoadScene5000(benchmark::State& state) {
     state.counters["objects"] = 5000;
     state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(LoadScene5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadScene5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A scene loaded again in the same run: its file was parsed by the first load.
 void ReloadScene5000(benchmark::State& state) {

@@ -90,6 +90,26 @@ void Fail(const char* what) {
     std::abort();
 }
 
+bool Same(const DocNode& a, const DocNode& b) {
+    if (a.kind != b.kind || a.quoted != b.quoted || a.line != b.line || a.column != b.column || a.key != b.key ||
+        a.keyLine != b.keyLine || a.keyColumn != b.keyColumn || a.scalar != b.scalar || a.size != b.size ||
+        a.items.size() != b.items.size())
+        return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (!Same(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+// A file read in the smallest pieces on several threads reads exactly as it does whole, errors included.
+void ReadBothWays(const std::string& text, const DocLimits& limits) {
+    ContentErrors wholeErrors, pieceErrors;
+    std::optional<DocNode> whole = ParseDoc(text, "f.yaml", wholeErrors, limits, DocThreads{1, 1});
+    std::optional<DocNode> pieces = ParseDoc(text, "f.yaml", pieceErrors, limits, DocThreads{1, 8});
+    if (whole.has_value() != pieces.has_value() || wholeErrors.Format() != pieceErrors.Format() ||
+        (whole && !Same(*whole, *pieces)))
+        Fail("a file reads the same in pieces as whole");
+}
+
 }  // namespace islet::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -107,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return it->second;
     };
     if (files.count("assets.yaml")) source.sharedAssets = {"assets.yaml"};
+    for (const auto& [name, text] : files) fuzz::ReadBothWays(text, source.limits);
 
     Scene scene;
     scene.SetLayers({"Default", "Walkable"});

@@ -110,6 +110,7 @@ std::optional<Line> ReadLine(std::string_view s, int& continueFrom) {
     line.item = s[i] == '-' && EndsLine(s, i + 1);
     continueFrom = kNever;
     int owner = -1;  // column of the dash or key the next value belongs to
+    bool keyed = false;
     bool tokenStart = true;
     while (true) {
         const std::size_t before = i;
@@ -122,6 +123,7 @@ std::optional<Line> ReadLine(std::string_view s, int& continueFrom) {
         }
         if (!tokenStart) return std::nullopt;
         if (c == '-' && EndsLine(s, i + 1)) {
+            if (keyed) return std::nullopt;
             owner = static_cast<int>(i++);
             continue;
         }
@@ -142,6 +144,7 @@ std::optional<Line> ReadLine(std::string_view s, int& continueFrom) {
         while (after < s.size() && s[after] == ' ') ++after;
         if (after < s.size() && s[after] == ':' && EndsLine(s, after + 1)) {
             owner = start;
+            keyed = true;
             i = after + 1;
             continue;
         }
