@@ -2,7 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "engine/core/scene.h"
 #include "engine/nav/collider_geometry.h"
@@ -74,6 +76,23 @@ void BM_RebuildOneAddedTile(benchmark::State& state) {
     state.counters["tiles_built"] = built;
 }
 BENCHMARK(BM_RebuildOneAddedTile)->Arg(1)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same, after the calling thread and the build workers slept as long as a frame or so: cores
+// that were idle run slower at first and the workers take a while to wake.
+void BM_RebuildOneAddedTileAfterIdle(benchmark::State& state) {
+    const NavGeometry before = Island(kIslandTiles - 1, 4);
+    const NavGeometry after = Island();
+    NavMesh mesh;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mesh.Build(IslandSettings(static_cast<int>(state.range(0))), before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        state.ResumeTiming();
+        NavBuildResult r = mesh.Build(IslandSettings(static_cast<int>(state.range(0))), after);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+    }
+}
+BENCHMARK(BM_RebuildOneAddedTileAfterIdle)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same island as scene objects with box colliders, rebuilt through the builder component:
 // gathering the colliders is part of the cost.
