@@ -221,23 +221,27 @@ bool PathToList(DocNode& node, int line, int column, std::vector<DocNode*>& path
     return false;
 }
 
-// The file read by one parser per piece: the first reads everything but the later pieces, the
-// others one piece each, and their items join the list. nullopt: read the file whole instead.
+// The file read by one parser per piece: the first reads everything but the middle pieces, so the
+// list's start and end are read where they stand; each middle piece is read with one more dash at
+// the next piece's first line, so that its last values end as they do in the file. The items join
+// the list in order. nullopt: read the file whole instead.
 std::optional<DocNode> ReadInPieces(const std::string& text, const DocPieces& cut, const DocLimits& limits) {
     const std::vector<DocPiece>& parts = cut.parts;
-    const std::size_t cutBegin = parts[1].begin, cutEnd = parts.back().end;
+    const std::size_t last = parts.size() - 1;
+    const std::size_t cutBegin = parts[1].begin, cutEnd = parts[last].begin;
     std::string outer;
     outer.reserve(text.size() - (cutEnd - cutBegin));
     outer.append(text, 0, cutBegin).append(text, cutEnd);
+    const std::string nextDash = std::string(static_cast<std::size_t>(cut.column - 1), ' ') + "-\n";
 
     std::vector<PieceRead> reads(parts.size());
     std::vector<char> read(parts.size(), 0);
     {
         std::vector<std::jthread> workers;
         try {
-            for (std::size_t k = 1; k < parts.size(); ++k)
+            for (std::size_t k = 1; k < last; ++k)
                 workers.emplace_back([&, k] {
-                    const std::string_view piece = std::string_view(text).substr(parts[k].begin, parts[k].end - parts[k].begin);
+                    std::string piece = text.substr(parts[k].begin, parts[k].end - parts[k].begin) + nextDash;
                     read[k] = ReadPiece(piece, parts[k].firstLine - 1, limits, reads[k]);
                 });
         } catch (const std::system_error&) {
@@ -245,38 +249,49 @@ std::optional<DocNode> ReadInPieces(const std::string& text, const DocPieces& cu
         }
         read[0] = ReadPiece(outer, 0, limits, reads[0]);
     }
-    for (char ok : read)
-        if (!ok) return std::nullopt;
+    for (std::size_t k = 0; k < last; ++k)
+        if (!read[k]) return std::nullopt;
 
     DocNode& root = *reads[0].root;
-    int cutLines = 0;
-    for (std::size_t i = cutBegin; i < cutEnd; ++i) cutLines += text[i] == '\n';
-    ShiftLines(root, parts[1].firstLine, cutLines);
     std::vector<DocNode*> path;
     if (!PathToList(root, parts[0].firstLine, cut.column, path)) return std::nullopt;
     DocNode& list = *path.back();
-    if (list.items.size() != parts[0].items) return std::nullopt;
+    if (list.items.size() != parts[0].items + parts[last].items) return std::nullopt;
 
-    // Each piece must be the items the cut saw, and the whole must keep to the limits it would have read under.
+    // What the first parser read after the cut moves down by the lines cut out. The first piece's
+    // items stay: an empty value at their end stands at the next dash, where it stands in the file.
+    std::vector<DocNode> joined;
+    const auto firstPieceEnd = list.items.begin() + static_cast<std::ptrdiff_t>(parts[0].items);
+    joined.insert(joined.end(), std::make_move_iterator(list.items.begin()), std::make_move_iterator(firstPieceEnd));
+    list.items.erase(list.items.begin(), firstPieceEnd);
+    int cutLines = 0;
+    for (std::size_t i = cutBegin; i < cutEnd; ++i) cutLines += text[i] == '\n';
+    ShiftLines(root, parts[1].firstLine, cutLines);
+
+    // Each piece must be the items the cut saw and the dash after them, and the whole must keep to
+    // the limits it would have been read under.
     const int around = static_cast<int>(path.size()) - 1;
-    std::size_t values = reads[0].values, items = list.items.size();
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        const DocNode& piece = *reads[k].root;
+    std::size_t values = reads[0].values, items = joined.size() + list.items.size();
+    for (std::size_t k = 1; k < last; ++k) {
+        DocNode& piece = *reads[k].root;
         if (!piece.isSequence() || piece.line != parts[k].firstLine || piece.column != cut.column ||
-            piece.items.size() != parts[k].items || around + reads[k].deepest > limits.maxDepth)
+            piece.items.size() != parts[k].items + 1 || !piece.items.back().isNull() || around + reads[k].deepest > limits.maxDepth)
             return std::nullopt;
-        values += reads[k].values - 1;
+        piece.items.pop_back();
+        values += reads[k].values - 2;
         items += piece.items.size();
     }
     if (values > limits.maxNodes) return std::nullopt;
 
+    joined.reserve(items);
     std::size_t added = 0;
-    list.items.reserve(items);
-    for (std::size_t k = 1; k < parts.size(); ++k)
+    for (std::size_t k = 1; k < last; ++k)
         for (DocNode& item : reads[k].root->items) {
             added += item.size;
-            list.items.push_back(std::move(item));
+            joined.push_back(std::move(item));
         }
+    joined.insert(joined.end(), std::make_move_iterator(list.items.begin()), std::make_move_iterator(list.items.end()));
+    list.items = std::move(joined);
     for (DocNode* node : path) node->size += added;
     return std::move(root);
 }

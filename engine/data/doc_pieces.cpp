@@ -229,9 +229,9 @@ std::optional<List> LargestList(const std::vector<Line>& lines, std::size_t text
 
 }  // namespace
 
-DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int maxPieces) {
+DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int parsers) {
     DocPieces found;
-    if (maxPieces < 2 || text.size() < 2 * minPieceBytes || HasOddBytes(text)) return found;
+    if (parsers < 2 || text.size() < 2 * minPieceBytes || HasOddBytes(text)) return found;
     std::optional<std::vector<Line>> lines = ReadLines(text);
     if (!lines) return found;
     std::optional<List> list = LargestList(*lines, text.size());
@@ -239,16 +239,17 @@ DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int ma
 
     const std::size_t begin = (*lines)[list->items.front()].begin;
     const std::size_t end = list->endLine < lines->size() ? (*lines)[list->endLine].begin : text.size();
-    const std::size_t pieces = std::min<std::size_t>(static_cast<std::size_t>(maxPieces), (end - begin) / std::max<std::size_t>(minPieceBytes, 1));
-    if (pieces < 2) return found;
+    // The first and last pieces are read by one parser, so they are half the size of the others.
+    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(parsers), (end - begin) / std::max<std::size_t>(minPieceBytes, 1));
+    if (count < 2) return found;
 
     found.column = list->column + 1;
     std::size_t next = 0;  // of list->items
-    for (std::size_t k = 0; k < pieces && next < list->items.size(); ++k) {
+    for (std::size_t k = 0; k <= count && next < list->items.size(); ++k) {
         DocPiece piece;
         const Line& first = (*lines)[list->items[next]];
         piece.begin = first.begin;
-        const std::size_t target = begin + (end - begin) * (k + 1) / pieces;
+        const std::size_t target = k < count ? begin + (end - begin) * (2 * k + 1) / (2 * count) : end;
         while (next < list->items.size() && (*lines)[list->items[next]].begin < target) ++next, ++piece.items;
         if (piece.items == 0) ++next, ++piece.items;
         piece.end = next < list->items.size() ? (*lines)[list->items[next]].begin : end;
@@ -262,7 +263,7 @@ DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int ma
             if (text[at] == '\n') ++lineNumber;
         piece.firstLine = lineNumber;
     }
-    if (found.parts.size() < 2) found.parts.clear();
+    if (found.parts.size() < 3) found.parts.clear();
     return found;
 }
 

@@ -20,10 +20,11 @@ struct DocPiece {
 
 struct DocPieces {
     int column = 0;               // of the items' dashes, from 1
-    std::vector<DocPiece> parts;  // in file order; the first begins at the list's first item
+    std::vector<DocPiece> parts;  // in file order, at least three; the first begins at the list's first item
 };
 
-// The list cut into pieces of about minPieceBytes or more (at most maxPieces); no parts when the file cannot be cut.
-DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int maxPieces);
+// The list cut for `parsers` parsers (at most), each reading about minPieceBytes or more: one reads the
+// first and last pieces with the rest of the file, each other one piece. No parts when the file cannot be cut.
+DocPieces FindDocPieces(std::string_view text, std::size_t minPieceBytes, int parsers);
 
 }  // namespace islet

@@ -56,14 +56,20 @@ TEST(DocPiecesTest, ReadingInPiecesGivesWhatReadingWholeGives) {
         {"the file is the list", "- 1\n- [2, 3]\n- \"4\"\n", true},
         {"a nested list with more after it", "root:\n  list:\n    - a\n    - b\n\n    - c\n  more: x\n", true},
         {"comments, blank lines and windows line breaks", "list:\r\n  - a  # one\r\n\r\n# aside\r\n  - b\r\n  - c\r\n", true},
-        {"lists inside the items", "- - a\n  - b\n- - c\n  - d\n", true},
+        {"lists inside the items", "- - a\n  - b\n- - c\n  - d\n- - e\n", true},
+        {"an empty last item at the end of the file", "objects:\n  - name: A\n    cassets:\n  - b:\n  - ", true},
+        {"an empty value at the end of the last item", "- {at:}\n- scale: x\n- scale:", true},
+        {"an empty value at the end of what follows the list", "objects:\n  - a\n  - b\n  - c\ncall: ", true},
+        {"empty values before every cut", "list:\n  - a:\n  -\n  - b:\n\n  -\n# end\n  x:\n", true},
+        {"empty values before what follows the list", "list:\n  - a:\n  - b:\n  - c:\nafter:\n", true},
+        {"empty items of a list that is the file", "-\n-\n-\n", true},
         {"a quote over two lines", "- 'a\n- b'\n- c\n", false},
         {"plain text over two lines", "- a\n  - b\n- c\n", false},
-        {"a value on the line below its key", "- a:\n    b\n- c\n", false},
+        {"a value on the line below its key", "- a:\n    b\n- c\n- d\n", false},
         {"block text", "- |\n  - x\n- y\n", false},
-        {"anchors and aliases", "- &a [1]\n- *a\n", false},
+        {"anchors and aliases", "- &a [1]\n- *a\n- 2\n", false},
         {"brackets over two lines", "- [1,\n  2]\n- 3\n", false},
-        {"a tab", "- a\n- \"b\tc\"\n", false},
+        {"a tab", "- a\n- \"b\tc\"\n- d\n", false},
         {"a second document", "- a\n- b\n---\n- c\n", false},
         {"broken YAML in a later piece", "- a: 1\n- b: 2\n- b: c: d\n- e\n", true},
         {"a duplicate key in a later piece", "- a: 1\n- b: 1\n  b: 2\n- c\n", true},
@@ -109,11 +115,13 @@ TEST(DocPiecesTest, ASceneOfManyObjectsIsReadInPiecesExactlyAsWhole) {
 TEST(DocPiecesTest, PiecesAreWholeRunsOfItemsOfTheLargestList) {
     const std::string text = "small:\n  - 1\n  - 2\nbig:\n  - aaaa\n  - bbbb\n  - cccc\n  - dddd\nend: 0\n";
     DocPieces cut = FindDocPieces(text, 8, 2);
-    ASSERT_EQ(cut.parts.size(), 2u);
+    ASSERT_EQ(cut.parts.size(), 3u);
     EXPECT_EQ(cut.column, 3);
-    EXPECT_EQ(text.substr(cut.parts[0].begin, cut.parts[0].end - cut.parts[0].begin), "  - aaaa\n  - bbbb\n");
-    EXPECT_EQ(text.substr(cut.parts[1].begin, cut.parts[1].end - cut.parts[1].begin), "  - cccc\n  - dddd\n");
-    EXPECT_EQ(cut.parts[1].firstLine, 7);
+    auto piece = [&](std::size_t k) { return text.substr(cut.parts[k].begin, cut.parts[k].end - cut.parts[k].begin); };
+    EXPECT_EQ(piece(0), "  - aaaa\n");
+    EXPECT_EQ(piece(1), "  - bbbb\n  - cccc\n");
+    EXPECT_EQ(piece(2), "  - dddd\n");
+    EXPECT_EQ(cut.parts[1].firstLine, 6);
     EXPECT_EQ(cut.parts[1].items, 2u);
     EXPECT_TRUE(FindDocPieces(text, 64, 8).parts.empty()) << "too small to be worth a thread";
 }
