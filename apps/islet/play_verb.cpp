@@ -1,6 +1,6 @@
 // `islet play`: the game in a window (SDL2, OpenGL 3.3, Dear ImGui), or with
 // --headless the same game without one, printing a status line every few
-// simulated seconds.
+// simulated seconds, optionally played by an input script (as `islet run`'s).
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "apps/islet/game_runner.h"
+#include "apps/islet/script_file.h"
 #include "apps/islet/verb.h"
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
@@ -30,6 +31,7 @@ struct PlayOptions {
     bool headless = false;
     double seconds = 60;
     double statusEvery = 5;
+    std::string input;
     std::vector<std::string> clicks;
     std::optional<std::uint32_t> seed;
 };
@@ -48,16 +50,25 @@ bool ParseClick(const std::string& text, window::ScriptedClick& click) {
 }
 
 void PrintStatus(Scene& scene) {
-    std::printf("t=%6.1f s  frame %6lld  scene %d %s  objects %zu  gold %d\n", scene.time.time,
+    PreferenceStore& store = Prefs::Of(scene);
+    std::printf("t=%6.1f s  frame %6lld  scene %d %s  objects %zu  gold %d  jar %d\n", scene.time.time,
                 static_cast<long long>(scene.time.frameCount), scene.buildIndex(), scene.sceneName().c_str(),
-                scene.objectCount(), Prefs::Of(scene).GetInt("Score"));
+                scene.objectCount(), store.GetInt("Score"), store.GetInt("SlimeCount"));
     std::fflush(stdout);
 }
 
 int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        script = ReadScriptFile(options.input, "play");
+        if (!script || !ScriptFitsTheGame(*script, scene, runner.game(), 0, "play")) return 2;
+    }
+    InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, nullptr);
     double nextStatus = 0;
     while (scene.time.time < options.seconds - 1e-9) {
+        player.BeforeFrame(runner.frameTime());
         runner.Frame();
+        player.AfterFrame();
         if (scene.time.time + 1e-9 >= nextStatus) {
             PrintStatus(scene);
             nextStatus += options.statusEvery;
@@ -72,6 +83,10 @@ int Play(const PlayOptions& options) {
     if (!ParseSize(options.size, settings.width, settings.height)) {
         std::fprintf(stderr, "islet play: --size wants WIDTHxHEIGHT between 64 and 8192, not '%s'\n",
                      options.size.c_str());
+        return 2;
+    }
+    if (!options.input.empty() && !options.headless) {
+        std::fprintf(stderr, "islet play: --input plays a script with --headless only\n");
         return 2;
     }
     if (!options.screenshot.empty() && options.frames <= 0) {
@@ -125,6 +140,7 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--status-every", options->statusEvery, "With --headless: simulated seconds between status lines")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
+    verb.add_option("--input", options->input, "With --headless: an input script to play (as islet run's)");
     return [options] { return Play(*options); };
 }
 

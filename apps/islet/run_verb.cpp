@@ -9,14 +9,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <vector>
 
 #include "apps/islet/game_runner.h"
+#include "apps/islet/script_file.h"
 #include "apps/islet/verb.h"
-#include "engine/data/game_file.h"
 #include "engine/data/input_script.h"
 #include "engine/data/snapshot.h"
 
@@ -31,35 +28,6 @@ struct RunOptions {
     std::string snapshot;
 };
 
-bool ReadText(const std::string& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return true;
-}
-
-// A script may go on from the start scene into the game's other scenes: a step fits when the start
-// scene or any other scene of the game has what it names. The others are loaded into scratch scenes
-// only when the start scene alone does not do.
-bool ScriptFitsTheGame(const InputScript& script, Scene& start, const GameInfo& game, int startIndex) {
-    ContentErrors errors;
-    if (script.Check(start, errors)) return true;
-    std::vector<std::unique_ptr<Scene>> others;
-    std::vector<Scene*> scenes{&start};
-    for (int i = 0; i < static_cast<int>(game.scenes.size()); ++i) {
-        if (i == startIndex) continue;
-        auto scratch = std::make_unique<Scene>();
-        ContentErrors ignored;  // every scene was checked when the game opened
-        if (LoadGameScene(*scratch, game, i, ignored)) scenes.push_back(others.emplace_back(std::move(scratch)).get());
-    }
-    errors = ContentErrors();
-    if (script.Check(scenes, errors)) return true;
-    std::fprintf(stderr, "%sislet run: the input script does not fit the game's scenes\n", errors.Format().c_str());
-    return false;
-}
-
 int Run(const RunOptions& options, bool secondsGiven) {
     if (secondsGiven && !(options.seconds >= 0 && options.seconds <= 1e7)) {
         std::fprintf(stderr, "islet run: --seconds must lie in 0..10000000\n");
@@ -67,24 +35,16 @@ int Run(const RunOptions& options, bool secondsGiven) {
     }
     std::optional<InputScript> script;
     if (!options.input.empty()) {
-        std::string text;
-        if (!ReadText(options.input, text)) {
-            std::fprintf(stderr, "islet run: cannot read the input script %s\n", options.input.c_str());
-            return exitBadArguments;
-        }
-        ContentErrors errors;
-        script = InputScript::Read(text, options.input, errors);
-        if (!script) {
-            std::fprintf(stderr, "%sislet run: the input script does not load\n", errors.Format().c_str());
-            return exitBadArguments;
-        }
+        script = ReadScriptFile(options.input, "run");
+        if (!script) return exitBadArguments;
     }
 
     Scene scene;
     GameRunner runner(scene);
     if (int code = runner.Open(options.game); code != 0) return code;
 
-    if (script && !ScriptFitsTheGame(*script, scene, runner.game(), options.game.startScene)) return exitBadArguments;
+    if (script && !ScriptFitsTheGame(*script, scene, runner.game(), options.game.startScene, "run"))
+        return exitBadArguments;
     bool snapshotFailed = false;
     auto writeSnapshot = [&](const std::string& file) {
         std::string error;

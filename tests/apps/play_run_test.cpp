@@ -150,6 +150,14 @@ TEST(PlayHeadless, PrintsAStatusLineEveryFewSimulatedSeconds) {
     EXPECT_NE(r.output.find("frame    720  scene 0 menu"), std::string::npos) << r.output;
 }
 
+TEST(PlayHeadless, TheDemoScriptGoesFromTheMenuIntoTheGame) {
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    RunResult r = RunCommand(Islet("play " + kMainGame + " --headless --seconds 5 --input " ISLET_SOURCE_DIR
+                                   "/scripts/demo_main.yaml"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene 1 island"), std::string::npos) << r.output;
+}
+
 TEST(PlayArguments, BadOnesExitTwoWithAReason) {
     struct Case {
         const char* args;
@@ -161,6 +169,8 @@ TEST(PlayArguments, BadOnesExitTwoWithAReason) {
         {"play --click 3:abc --frames 5", "--click"},
         {"play --frames 0", "frames"},
         {"play --game no_such_game --headless", "no game named"},
+        {"play --input demo.yaml", "--headless"},
+        {"play --headless --input /no/such/script.yaml", "cannot read the input script"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);

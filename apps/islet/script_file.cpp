@@ -1,0 +1,43 @@
+#include "apps/islet/script_file.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace islet::app {
+
+std::optional<InputScript> ReadScriptFile(const std::string& file, const char* verb) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "islet %s: cannot read the input script %s\n", verb, file.c_str());
+        return std::nullopt;
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    ContentErrors errors;
+    std::optional<InputScript> script = InputScript::Read(content.str(), file, errors);
+    if (!script) std::fprintf(stderr, "%sislet %s: the input script does not load\n", errors.Format().c_str(), verb);
+    return script;
+}
+
+bool ScriptFitsTheGame(const InputScript& script, Scene& start, const GameInfo& game, int startIndex, const char* verb) {
+    ContentErrors errors;
+    if (script.Check(start, errors)) return true;
+    // The other scenes are loaded into scratch scenes only when the start scene alone does not do.
+    std::vector<std::unique_ptr<Scene>> others;
+    std::vector<Scene*> scenes{&start};
+    for (int i = 0; i < static_cast<int>(game.scenes.size()); ++i) {
+        if (i == startIndex) continue;
+        auto scratch = std::make_unique<Scene>();
+        ContentErrors ignored;  // every scene was checked when the game opened
+        if (LoadGameScene(*scratch, game, i, ignored)) scenes.push_back(others.emplace_back(std::move(scratch)).get());
+    }
+    errors = ContentErrors();
+    if (script.Check(scenes, errors)) return true;
+    std::fprintf(stderr, "%sislet %s: the input script does not fit the game's scenes\n", errors.Format().c_str(), verb);
+    return false;
+}
+
+}  // namespace islet::app
