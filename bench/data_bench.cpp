@@ -102,9 +102,8 @@ void ParseFlow5000(benchmark::State& state) {
 }
 BENCHMARK(ParseFlow5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void LoadScene5000(benchmark::State& state) {
-    const std::string text = SceneText(100, 50);
-    ContentSource source = MemorySource(text);
+// Times loading scene.yaml from source into a fresh scene; clearing it is not timed.
+void TimeLoads(benchmark::State& state, const ContentSource& source) {
     for (auto _ : state) {
         Scene scene;
         ContentErrors errors;
@@ -114,6 +113,12 @@ void LoadScene5000(benchmark::State& state) {
         scene.Clear();
         state.ResumeTiming();
     }
+}
+
+void LoadScene5000(benchmark::State& state) {
+    const std::string text = SceneText(100, 50);
+    ContentSource source = MemorySource(text);
+    TimeLoads(state, source);
     state.counters["objects"] = 5000;
     state.counters["bytes"] = static_cast<double>(text.size());
 }
@@ -128,15 +133,7 @@ void ReloadScene5000(benchmark::State& state) {
         ContentErrors errors;
         LoadSceneFile(first, source, "scene.yaml", errors);
     }
-    for (auto _ : state) {
-        Scene scene;
-        ContentErrors errors;
-        if (!LoadSceneFile(scene, source, "scene.yaml", errors)) state.SkipWithError(errors.Format().c_str());
-        benchmark::DoNotOptimize(scene.objectCount());
-        state.PauseTiming();
-        scene.Clear();
-        state.ResumeTiming();
-    }
+    TimeLoads(state, source);
     state.counters["objects"] = 5000;
 }
 BENCHMARK(ReloadScene5000)->Unit(benchmark::kMillisecond);
