@@ -28,6 +28,8 @@ public:
     bool isSet() const { return index_ != 0; }  // set once, maybe absent now
 
 protected:
+    friend class RefFieldAccess;  // the registry's reference fields, which may not know the target type
+
     void Assign(const Object* target) {
         if (target && target->hasHandle()) {
             index_ = target->handleIndex();

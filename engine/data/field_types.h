@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,16 +28,46 @@ const FieldType& Vec4FieldType();
 const FieldType& QuatFieldType();
 const FieldType& ColorFieldType();
 
-template <> struct FieldTraits<int> { static const FieldType& Get() { return IntFieldType(); } };
-template <> struct FieldTraits<float> { static const FieldType& Get() { return FloatFieldType(); } };
-template <> struct FieldTraits<double> { static const FieldType& Get() { return DoubleFieldType(); } };
-template <> struct FieldTraits<bool> { static const FieldType& Get() { return BoolFieldType(); } };
-template <> struct FieldTraits<std::string> { static const FieldType& Get() { return StringFieldType(); } };
-template <> struct FieldTraits<Vec2> { static const FieldType& Get() { return Vec2FieldType(); } };
-template <> struct FieldTraits<Vec3> { static const FieldType& Get() { return Vec3FieldType(); } };
-template <> struct FieldTraits<Vec4> { static const FieldType& Get() { return Vec4FieldType(); } };
-template <> struct FieldTraits<Quat> { static const FieldType& Get() { return QuatFieldType(); } };
-template <> struct FieldTraits<Color> { static const FieldType& Get() { return ColorFieldType(); } };
+template <>
+struct FieldTraits<int> {
+    static const FieldType& Get() { return IntFieldType(); }
+};
+template <>
+struct FieldTraits<float> {
+    static const FieldType& Get() { return FloatFieldType(); }
+};
+template <>
+struct FieldTraits<double> {
+    static const FieldType& Get() { return DoubleFieldType(); }
+};
+template <>
+struct FieldTraits<bool> {
+    static const FieldType& Get() { return BoolFieldType(); }
+};
+template <>
+struct FieldTraits<std::string> {
+    static const FieldType& Get() { return StringFieldType(); }
+};
+template <>
+struct FieldTraits<Vec2> {
+    static const FieldType& Get() { return Vec2FieldType(); }
+};
+template <>
+struct FieldTraits<Vec3> {
+    static const FieldType& Get() { return Vec3FieldType(); }
+};
+template <>
+struct FieldTraits<Vec4> {
+    static const FieldType& Get() { return Vec4FieldType(); }
+};
+template <>
+struct FieldTraits<Quat> {
+    static const FieldType& Get() { return QuatFieldType(); }
+};
+template <>
+struct FieldTraits<Color> {
+    static const FieldType& Get() { return ColorFieldType(); }
+};
 
 // --- Enums ----------------------------------------------------------------------------
 // Declare the names of an enum next to it, in its namespace:
@@ -46,10 +77,10 @@ template <> struct FieldTraits<Color> { static const FieldType& Get() { return C
 
 using EnumNameList = std::vector<std::pair<const char*, int>>;
 
-#define ISLET_ENUM(E, ...)                                           \
-    inline const ::islet::EnumNameList& IsletEnumNames(E*) {          \
-        static const ::islet::EnumNameList names{__VA_ARGS__};        \
-        return names;                                                 \
+#define ISLET_ENUM(E, ...)                                     \
+    inline const ::islet::EnumNameList& IsletEnumNames(E*) {   \
+        static const ::islet::EnumNameList names{__VA_ARGS__}; \
+        return names;                                          \
     }
 
 // Reads an enum value from a name, a number or a list of them (combined); false when one names no value.
@@ -62,10 +93,12 @@ public:
     std::string name() const override { return "enum"; }
     void Read(void* field, const Json& value, ReadContext& ctx) const override {
         int raw = 0;
-        if (ReadEnumValue(IsletEnumNames(static_cast<E*>(nullptr)), value, raw, ctx)) *static_cast<E*>(field) = static_cast<E>(raw);
+        if (ReadEnumValue(IsletEnumNames(static_cast<E*>(nullptr)), value, raw, ctx))
+            *static_cast<E*>(field) = static_cast<E>(raw);
     }
     Json Write(const void* field, WriteContext&) const override {
-        return WriteEnumValue(IsletEnumNames(static_cast<E*>(nullptr)), static_cast<int>(*static_cast<const E*>(field)));
+        return WriteEnumValue(IsletEnumNames(static_cast<E*>(nullptr)),
+                              static_cast<int>(*static_cast<const E*>(field)));
     }
     void Copy(void* d, const void* s) const override { *static_cast<E*>(d) = *static_cast<const E*>(s); }
 };
@@ -82,49 +115,71 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
 // A file names an object by path ("/Hud/Joystick"); "/Hud/Joystick#Joystick" names a
 // component by type. A component reference without '#' takes the first component of
 // its type on that object; a transform reference takes the object's transform.
+//
+// A Ref<T> field registers with T only declared: the field works on the untyped RefBase,
+// and the target's type is checked at run time against T's registered component type,
+// found by the type id of T* (which needs no definition of T).
 
 // Finds what a reference path names for a Ref<T>; reports a problem through ctx.
 Object* ResolveRefTarget(const std::string& path, ReadContext& ctx, const char* wanted,
                          const std::function<Object*(SceneObject&, const std::string& typeName)>& pick);
 const ComponentType* FindComponentTypeByName(const std::string& name);
+// The component type registered for T, given typeid(T*); nullptr when T is not registered.
+const ComponentType* FindComponentTypeOf(const std::type_info& pointerType);
+// The first component of o that is a `wanted`, or, with a type name, the first that is both.
+Object* PickComponent(SceneObject& o, const ComponentType* wanted, const std::string& typeName);
+
+class RefFieldAccess {
+protected:
+    static void Assign(RefBase& ref, const Object* target) { ref.Assign(target); }
+};
 
 template <class T>
-class RefFieldType : public FieldType {
+class RefFieldType : public FieldType, private RefFieldAccess {
 public:
     std::string name() const override { return "reference"; }
     void Read(void* field, const Json& value, ReadContext& ctx) const override {
-        auto& ref = *static_cast<Ref<T>*>(field);
+        RefBase& ref = Untyped(field);
         if (value.is_null()) {
-            ref = nullptr;
+            ref.Reset();
             return;
         }
         if (!value.is_string()) {
             ctx.Error("expected a reference path (a string) or null");
             return;
         }
-        Object* target = ResolveRefTarget(value.get<std::string>(), ctx, TypeLabel(),
-                                          [](SceneObject& o, const std::string& typeName) -> Object* { return Pick(o, typeName); });
-        ref = static_cast<T*>(target);
+        Object* target =
+            ResolveRefTarget(value.get<std::string>(), ctx, TypeLabel(),
+                             [](SceneObject& o, const std::string& typeName) -> Object* { return Pick(o, typeName); });
+        Assign(ref, target);
     }
     Json Write(const void* field, WriteContext& ctx) const override {
-        const auto& ref = *static_cast<const Ref<T>*>(field);
-        if (T* target = ref.get()) return ctx.PathOf(*target);
+        if (Object* target = Untyped(const_cast<void*>(field)).object()) return ctx.PathOf(*target);
         return nullptr;
     }
-    void Copy(void* d, const void* s) const override { *static_cast<Ref<T>*>(d) = *static_cast<const Ref<T>*>(s); }
+    void Copy(void* d, const void* s) const override { Untyped(d) = Untyped(const_cast<void*>(s)); }
     void Remap(void* field, const RefRemap& remap) const override {
-        auto& ref = *static_cast<Ref<T>*>(field);
-        if (T* target = ref.get())
-            if (Object* copy = remap(target)) ref = static_cast<T*>(copy);
+        RefBase& ref = Untyped(field);
+        if (Object* target = ref.object())
+            if (Object* copy = remap(target)) Assign(ref, copy);
     }
     bool holdsRefs() const override { return true; }
 
 private:
+    static RefBase& Untyped(void* field) { return *static_cast<Ref<T>*>(field); }
+    static const ComponentType* Wanted() {
+        static const ComponentType* type = FindComponentTypeOf(typeid(T*));
+        return type;
+    }
     static const char* TypeLabel() {
-        if constexpr (std::is_same_v<T, SceneObject>) return "object";
-        else if constexpr (std::is_same_v<T, Transform>) return "transform";
-        else if constexpr (std::is_same_v<T, Component>) return "component";
-        else return T::kTypeName;
+        if constexpr (std::is_same_v<T, SceneObject>)
+            return "object";
+        else if constexpr (std::is_same_v<T, Transform>)
+            return "transform";
+        else if constexpr (std::is_same_v<T, Component>)
+            return "component";
+        else
+            return Wanted() ? Wanted()->name.c_str() : "component";
     }
     static Object* Pick(SceneObject& o, const std::string& typeName) {
         if constexpr (std::is_same_v<T, SceneObject>) {
@@ -132,21 +187,9 @@ private:
         } else if constexpr (std::is_same_v<T, Transform>) {
             return typeName.empty() ? &o.transform() : nullptr;
         } else if constexpr (std::is_same_v<T, Component>) {
-            const ComponentType* type = FindComponentTypeByName(typeName);
-            if (!type) return nullptr;
-            for (const auto& c : o.components())
-                if (type->isInstance(*c)) return c.get();
-            return nullptr;
+            return typeName.empty() ? nullptr : PickComponent(o, nullptr, typeName);
         } else {
-            if (!typeName.empty()) {
-                const ComponentType* type = FindComponentTypeByName(typeName);
-                if (!type) return nullptr;
-                for (const auto& c : o.components())
-                    if (type->isInstance(*c))
-                        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-                return nullptr;
-            }
-            return o.GetComponent<T>();
+            return Wanted() ? PickComponent(o, Wanted(), typeName) : nullptr;
         }
     }
 };
@@ -187,7 +230,9 @@ public:
         if (T* asset = ref.get()) return asset->name;
         return nullptr;
     }
-    void Copy(void* d, const void* s) const override { *static_cast<AssetRef<T>*>(d) = *static_cast<const AssetRef<T>*>(s); }
+    void Copy(void* d, const void* s) const override {
+        *static_cast<AssetRef<T>*>(d) = *static_cast<const AssetRef<T>*>(s);
+    }
 };
 
 template <class T>
@@ -209,7 +254,9 @@ template <class T>
 class RecordFieldType : public FieldType {
 public:
     std::string name() const override { return T::StaticType().name; }
-    void Read(void* field, const Json& value, ReadContext& ctx) const override { ReadRecord(T::StaticType(), field, value, ctx); }
+    void Read(void* field, const Json& value, ReadContext& ctx) const override {
+        ReadRecord(T::StaticType(), field, value, ctx);
+    }
     Json Write(const void* field, WriteContext& ctx) const override {
         return WriteRecord(T::StaticType(), const_cast<void*>(field), ctx);
     }
@@ -251,7 +298,9 @@ public:
         for (const X& item : list) out.push_back(FieldTypeOf<X>().Write(&item, ctx));
         return out;
     }
-    void Copy(void* d, const void* s) const override { *static_cast<std::vector<X>*>(d) = *static_cast<const std::vector<X>*>(s); }
+    void Copy(void* d, const void* s) const override {
+        *static_cast<std::vector<X>*>(d) = *static_cast<const std::vector<X>*>(s);
+    }
     void Remap(void* field, const RefRemap& remap) const override {
         if (!FieldTypeOf<X>().holdsRefs()) return;
         for (X& item : *static_cast<std::vector<X>*>(field)) FieldTypeOf<X>().Remap(&item, remap);
@@ -289,7 +338,9 @@ public:
         for (const X& item : array) out.push_back(FieldTypeOf<X>().Write(&item, ctx));
         return out;
     }
-    void Copy(void* d, const void* s) const override { *static_cast<std::array<X, N>*>(d) = *static_cast<const std::array<X, N>*>(s); }
+    void Copy(void* d, const void* s) const override {
+        *static_cast<std::array<X, N>*>(d) = *static_cast<const std::array<X, N>*>(s);
+    }
     void Remap(void* field, const RefRemap& remap) const override {
         if (!FieldTypeOf<X>().holdsRefs()) return;
         for (X& item : *static_cast<std::array<X, N>*>(field)) FieldTypeOf<X>().Remap(&item, remap);

@@ -35,6 +35,11 @@ const ComponentType* Registry::FindComponent(const std::string& name) const {
     return it == components_.end() ? nullptr : it->second.get();
 }
 
+const ComponentType* Registry::FindComponent(std::type_index pointerType) const {
+    auto it = componentsByPointerType_.find(pointerType);
+    return it == componentsByPointerType_.end() ? nullptr : it->second;
+}
+
 const AssetType* Registry::FindAsset(const std::string& name) const {
     auto it = assets_.find(name);
     return it == assets_.end() ? nullptr : it->second.get();
@@ -57,7 +62,24 @@ std::vector<const AssetType*> Registry::assets() const {
     return all;
 }
 
-const ComponentType* FindComponentTypeByName(const std::string& name) { return Registry::Get().FindComponent(name); }
+const ComponentType* FindComponentTypeByName(const std::string& name) {
+    return Registry::Get().FindComponent(name);
+}
+
+const ComponentType* FindComponentTypeOf(const std::type_info& pointerType) {
+    return Registry::Get().FindComponent(std::type_index(pointerType));
+}
+
+Object* PickComponent(SceneObject& o, const ComponentType* wanted, const std::string& typeName) {
+    const ComponentType* named = nullptr;
+    if (!typeName.empty()) {
+        named = FindComponentTypeByName(typeName);
+        if (!named) return nullptr;
+    }
+    for (const auto& c : o.components())
+        if ((!wanted || wanted->isInstance(*c)) && (!named || named->isInstance(*c))) return c.get();
+    return nullptr;
+}
 
 Object* ResolveRefTarget(const std::string& path, ReadContext& ctx, const char* wanted,
                          const std::function<Object*(SceneObject&, const std::string&)>& pick) {

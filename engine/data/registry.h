@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,7 @@ class ComponentType : public TypeInfo {
 public:
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
     std::function<bool(const Component&)> isInstance;
-    std::function<void*(Component&)> self;               // the component as its registered type
+    std::function<void*(Component&)> self;  // the component as its registered type
     const ComponentType* base = nullptr;
 };
 
@@ -150,6 +151,8 @@ public:
     static Registry& Get();
 
     const ComponentType* FindComponent(const std::string& name) const;
+    // By std::type_index(typeid(T*)): what a Ref<T> field uses, T being maybe only declared.
+    const ComponentType* FindComponent(std::type_index pointerType) const;
     const AssetType* FindAsset(const std::string& name) const;
     const RecordType* FindRecord(const std::string& name) const;
     std::vector<const ComponentType*> components() const;
@@ -164,6 +167,7 @@ public:
 
 private:
     std::map<std::string, std::unique_ptr<ComponentType>> components_;
+    std::map<std::type_index, const ComponentType*> componentsByPointerType_;
     std::map<std::string, std::unique_ptr<AssetType>> assets_;
     std::map<std::string, std::unique_ptr<RecordType>> records_;
 };
@@ -183,8 +187,8 @@ public:
 
     template <class V>
     TypeBuilder& Field(const char* name, V T::*member) {
-        info_.fields.push_back(FieldInfo{name, &FieldTypeOf<V>(),
-                                         [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        info_.fields.push_back(FieldInfo{
+            name, &FieldTypeOf<V>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
         return *this;
     }
 
@@ -211,24 +215,34 @@ public:
 
     template <class R>
     TypeBuilder& Op(const char* name, R (T::*method)()) {
-        info_.ops.push_back(OpInfo{name, ArgKind::None, [method](void* o, const OpArg&) { (static_cast<T*>(o)->*method)(); }});
+        info_.ops.push_back(
+            OpInfo{name, ArgKind::None, [method](void* o, const OpArg&) { (static_cast<T*>(o)->*method)(); }});
         return *this;
     }
     template <class R, class A>
     TypeBuilder& Op(const char* name, R (T::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         ArgKind kind;
-        if constexpr (std::is_same_v<Arg, int>) kind = ArgKind::Int;
-        else if constexpr (std::is_same_v<Arg, float>) kind = ArgKind::Float;
-        else if constexpr (std::is_same_v<Arg, bool>) kind = ArgKind::Bool;
-        else if constexpr (std::is_same_v<Arg, std::string>) kind = ArgKind::String;
-        else static_assert(sizeof(Arg) == 0, "operations take no argument, or one int, float, bool or string");
+        if constexpr (std::is_same_v<Arg, int>)
+            kind = ArgKind::Int;
+        else if constexpr (std::is_same_v<Arg, float>)
+            kind = ArgKind::Float;
+        else if constexpr (std::is_same_v<Arg, bool>)
+            kind = ArgKind::Bool;
+        else if constexpr (std::is_same_v<Arg, std::string>)
+            kind = ArgKind::String;
+        else
+            static_assert(sizeof(Arg) == 0, "operations take no argument, or one int, float, bool or string");
         info_.ops.push_back(OpInfo{name, kind, [method](void* o, const OpArg& arg) {
                                        T* self = static_cast<T*>(o);
-                                       if constexpr (std::is_same_v<Arg, int>) (self->*method)(arg.i);
-                                       else if constexpr (std::is_same_v<Arg, float>) (self->*method)(arg.f);
-                                       else if constexpr (std::is_same_v<Arg, bool>) (self->*method)(arg.b);
-                                       else (self->*method)(arg.s);
+                                       if constexpr (std::is_same_v<Arg, int>)
+                                           (self->*method)(arg.i);
+                                       else if constexpr (std::is_same_v<Arg, float>)
+                                           (self->*method)(arg.f);
+                                       else if constexpr (std::is_same_v<Arg, bool>)
+                                           (self->*method)(arg.b);
+                                       else
+                                           (self->*method)(arg.s);
                                    }});
         return *this;
     }
@@ -249,6 +263,7 @@ const ComponentType& Registry::DefineComponent(const char* name, void (*describe
     describe(builder);
     ComponentType& stored = *type;
     components_[name] = std::move(type);
+    componentsByPointerType_[std::type_index(typeid(T*))] = &stored;
     return stored;
 }
 
@@ -283,45 +298,47 @@ const RecordType& Registry::DefineRecord(const char* name, void (*describe)(Type
 #include "engine/data/field_types.h"
 
 // Registers a component type declared with ISLET_COMPONENT(T); the braces that follow describe it.
-#define ISLET_REGISTER(T)                                                                              \
-    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                                      \
-    const ::islet::ComponentType& T::StaticType() {                                                    \
-        static const ::islet::ComponentType& registered =                                              \
-            ::islet::Registry::Get().DefineComponent<T>(#T, &IsletDescribe_##T);                       \
-        return registered;                                                                             \
-    }                                                                                                  \
-    [[maybe_unused]] static const ::islet::ComponentType& isletRegistered_##T = T::StaticType();      \
+#define ISLET_REGISTER(T)                                                                        \
+    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                                \
+    const ::islet::ComponentType& T::StaticType() {                                              \
+        static const ::islet::ComponentType& registered =                                        \
+            ::islet::Registry::Get().DefineComponent<T>(#T, &IsletDescribe_##T);                 \
+        return registered;                                                                       \
+    }                                                                                            \
+    [[maybe_unused]] static const ::islet::ComponentType& isletRegistered_##T = T::StaticType(); \
     static void IsletDescribe_##T([[maybe_unused]] ::islet::TypeBuilder<T>& type)
 
 // Declares an asset class's registered type; put it first in the class body.
-#define ISLET_ASSET(T)                                                        \
-public:                                                                       \
-    static const ::islet::AssetType& StaticType();                            \
-    const ::islet::TypeInfo& Type() const override;                           \
-                                                                              \
+#define ISLET_ASSET(T)                              \
+public:                                             \
+    static const ::islet::AssetType& StaticType();  \
+    const ::islet::TypeInfo& Type() const override; \
+                                                    \
 private:
 
 // Registers an asset type declared with ISLET_ASSET(T) under its kind name ("material").
-#define ISLET_REGISTER_ASSET(T, kindName)                                                              \
-    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                                      \
-    const ::islet::AssetType& T::StaticType() {                                                        \
-        static const ::islet::AssetType& registered =                                                  \
-            ::islet::Registry::Get().DefineAsset<T>(kindName, &IsletDescribe_##T);                     \
-        return registered;                                                                             \
-    }                                                                                                  \
-    const ::islet::TypeInfo& T::Type() const { return StaticType(); }                                  \
-    [[maybe_unused]] static const ::islet::AssetType& isletRegistered_##T = T::StaticType();          \
+#define ISLET_REGISTER_ASSET(T, kindName)                                                    \
+    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                            \
+    const ::islet::AssetType& T::StaticType() {                                              \
+        static const ::islet::AssetType& registered =                                        \
+            ::islet::Registry::Get().DefineAsset<T>(kindName, &IsletDescribe_##T);           \
+        return registered;                                                                   \
+    }                                                                                        \
+    const ::islet::TypeInfo& T::Type() const {                                               \
+        return StaticType();                                                                 \
+    }                                                                                        \
+    [[maybe_unused]] static const ::islet::AssetType& isletRegistered_##T = T::StaticType(); \
     static void IsletDescribe_##T([[maybe_unused]] ::islet::TypeBuilder<T>& type)
 
 // Declares a plain nested record (a struct of fields); put it in the struct body.
 #define ISLET_RECORD(T) static const ::islet::RecordType& StaticType();
 
-#define ISLET_REGISTER_RECORD(T)                                                                       \
-    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                                      \
-    const ::islet::RecordType& T::StaticType() {                                                       \
-        static const ::islet::RecordType& registered =                                                 \
-            ::islet::Registry::Get().DefineRecord<T>(#T, &IsletDescribe_##T);                          \
-        return registered;                                                                             \
-    }                                                                                                  \
-    [[maybe_unused]] static const ::islet::RecordType& isletRegistered_##T = T::StaticType();         \
+#define ISLET_REGISTER_RECORD(T)                                                              \
+    static void IsletDescribe_##T(::islet::TypeBuilder<T>& type);                             \
+    const ::islet::RecordType& T::StaticType() {                                              \
+        static const ::islet::RecordType& registered =                                        \
+            ::islet::Registry::Get().DefineRecord<T>(#T, &IsletDescribe_##T);                 \
+        return registered;                                                                    \
+    }                                                                                         \
+    [[maybe_unused]] static const ::islet::RecordType& isletRegistered_##T = T::StaticType(); \
     static void IsletDescribe_##T([[maybe_unused]] ::islet::TypeBuilder<T>& type)
