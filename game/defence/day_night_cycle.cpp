@@ -10,8 +10,8 @@
 #include "engine/ui/text_label.h"
 #include "engine/prefs/prefs.h"
 #include "game/progress/fade_text.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/pref_keys.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
 
 namespace game {
 

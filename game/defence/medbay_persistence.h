@@ -3,28 +3,21 @@
 // medbay as bought ("Medbay" + id), the slot is unlocked without payment.
 // MedbaySave: on the built medbay; marks it bought the first time it is enabled.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "game/common/ownership.h"
 
 namespace game {
 
-class BuildingHandler;
-
-class MedbayLoad : public islet::Component {
+class MedbayLoad : public OwnershipLoad {
     ISLET_COMPONENT(MedbayLoad)
 public:
-    int id = 0;
-    islet::Ref<BuildingHandler> buildingHandler;
-
-    void OnEnable() override;
+    const char* KeyPrefix() const override;
+    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class MedbaySave : public islet::Component {
+class MedbaySave : public OwnershipSave {
     ISLET_COMPONENT(MedbaySave)
 public:
-    islet::Ref<MedbayLoad> load;
-
-    void OnEnable() override;
+    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

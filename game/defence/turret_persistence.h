@@ -3,28 +3,21 @@
 // turret as bought ("Turret" + id), the slot is unlocked without payment.
 // TurretSave: on the built turret; marks it bought the first time it is enabled.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "game/common/ownership.h"
 
 namespace game {
 
-class BuildingHandler;
-
-class TurretLoad : public islet::Component {
+class TurretLoad : public OwnershipLoad {
     ISLET_COMPONENT(TurretLoad)
 public:
-    int id = 0;
-    islet::Ref<BuildingHandler> buildingHandler;
-
-    void OnEnable() override;
+    const char* KeyPrefix() const override;
+    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class TurretSave : public islet::Component {
+class TurretSave : public OwnershipSave {
     ISLET_COMPONENT(TurretSave)
 public:
-    islet::Ref<TurretLoad> load;
-
-    void OnEnable() override;
+    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

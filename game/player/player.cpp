@@ -14,9 +14,9 @@
 #include "engine/present/particle_effect.h"
 #include "engine/ui/joystick.h"
 #include "game/defence/player_hp.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/pref_keys.h"
-#include "game/prototypes/grid/score_system.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_system.h"
 
 namespace game {
 

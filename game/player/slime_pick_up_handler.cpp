@@ -6,8 +6,8 @@
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/present/renderer.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/score_handler.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_handler.h"
 
 namespace game {
 

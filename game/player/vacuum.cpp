@@ -5,7 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
-#include "game/prototypes/grid/score_system.h"
+#include "game/common/score_system.h"
 
 namespace game {
 

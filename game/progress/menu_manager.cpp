@@ -5,7 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/progress/load_scene.h"
-#include "game/progress/pref_keys.h"
+#include "game/common/pref_keys.h"
 
 namespace game {
 

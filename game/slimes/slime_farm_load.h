@@ -6,34 +6,29 @@
 // SlimeFarmSave: on the farm's working building; marks the farm as bought
 // the first time that building runs.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
 #include "engine/routine/routine.h"
+#include "game/common/ownership.h"
 
 namespace game {
 
-class BuildingHandler;
 class SlimeFarmHandler;
 
-class SlimeFarmLoad : public islet::Component {
+class SlimeFarmLoad : public OwnershipLoad {
     ISLET_COMPONENT(SlimeFarmLoad)
 public:
-    int id = 0;
-    islet::Ref<BuildingHandler> buildingHandler;
     islet::Ref<SlimeFarmHandler> farmHandler;
 
+    const char* KeyPrefix() const override;
     // After 0.3 s (past the farm's own first frame) one LoadSlimeInFarm per stored slime.
     islet::Routine PutSlimeInFarm();
 
     void OnFirstFrame() override;
 };
 
-class SlimeFarmSave : public islet::Component {
+class SlimeFarmSave : public OwnershipSave {
     ISLET_COMPONENT(SlimeFarmSave)
 public:
-    islet::Ref<SlimeFarmLoad> load;
-
-    void OnFirstFrame() override;
+    void OnFirstFrame() override { MarkOwned(); }
 };
 
 }  // namespace game

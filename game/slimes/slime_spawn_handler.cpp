@@ -10,7 +10,7 @@
 #include "engine/physics/queries.h"
 #include "engine/present/material.h"
 #include "game/defence/day_night_cycle.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/slimes/slime_area.h"
 #include "game/slimes/slime_movement.h"
 

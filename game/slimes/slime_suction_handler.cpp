@@ -9,7 +9,7 @@
 #include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/slimes/slime_movement.h"
 
 namespace game {

@@ -8,10 +8,10 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "game/defence/day_night_cycle.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/score_handler.h"
-#include "game/progress/single_instance.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_handler.h"
+#include "game/common/single_instance.h"
 #include "game/progress/tutorial_farm.h"
 
 namespace game {

@@ -12,10 +12,11 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/text_label.h"
+#include "game/common/ownership.h"
 
 namespace game {
 
-class BuildingHandler : public islet::Component {
+class BuildingHandler : public islet::Component, public OwnableSlot {
     ISLET_COMPONENT(BuildingHandler)
 public:
     int price = 0;
@@ -28,7 +29,7 @@ public:
     // The purchased unlock.
     void Buy();
     // The restoring unlock, called by the building kind's load component.
-    void Load();
+    void Load() override;
 
     void OnEnable() override;
     void OnTriggerEnter(const islet::Collider& other) override;

@@ -3,7 +3,8 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
-#include "game/progress/pref_keys.h"
+#include "game/common/ownership.h"
+#include "game/common/pref_keys.h"
 #include "game/world/tile_bying_handler.h"
 
 namespace game {
@@ -14,9 +15,13 @@ ISLET_REGISTER(MapTile) {
     type.Field("tileID", &MapTile::tileID).Field("tileHandler", &MapTile::tileHandler).Field("anim", &MapTile::anim);
 }
 
-ISLET_REGISTER(SaveMapTile) { type.Field("mapTile", &SaveMapTile::mapTile); }
+ISLET_REGISTER(SaveMapTile) {
+    type.Field("mapTile", &SaveMapTile::mapTile);
+}
 
-void MapTile::OnFirstFrame() { StartRoutine(UnlockMap()); }
+void MapTile::OnFirstFrame() {
+    StartRoutine(UnlockMap());
+}
 
 islet::Routine MapTile::UnlockMap() {
     co_await islet::Seconds(0.1);
@@ -26,10 +31,7 @@ islet::Routine MapTile::UnlockMap() {
 }
 
 void SaveMapTile::OnEnable() {
-    if (!mapTile) return;
-    auto& prefs = Prefs::Of(scene());
-    std::string key = prefkey::Keyed(prefkey::mapTile, mapTile->tileID);
-    if (!prefs.HasKey(key)) prefs.SetInt(key, mapTile->tileID);
+    if (mapTile) MarkOwned(scene(), prefkey::Keyed(prefkey::mapTile, mapTile->tileID), mapTile->tileID);
 }
 
 }  // namespace game

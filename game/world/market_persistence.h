@@ -3,28 +3,21 @@
 // market as bought ("MarketUnlocked" + id), the slot is unlocked without payment.
 // MarketSave: on the built market; marks it bought the first time it is enabled.
 
-#include "engine/core/component.h"
-#include "engine/core/ref.h"
+#include "game/common/ownership.h"
 
 namespace game {
 
-class BuildingHandler;
-
-class MarketLoad : public islet::Component {
+class MarketLoad : public OwnershipLoad {
     ISLET_COMPONENT(MarketLoad)
 public:
-    int id = 0;
-    islet::Ref<BuildingHandler> buildingHandler;
-
-    void OnEnable() override;
+    const char* KeyPrefix() const override;
+    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class MarketSave : public islet::Component {
+class MarketSave : public OwnershipSave {
     ISLET_COMPONENT(MarketSave)
 public:
-    islet::Ref<MarketLoad> load;
-
-    void OnEnable() override;
+    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
 #include "game/defence/player_hp.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/score_handler.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_handler.h"
 #include "game/world/map_tile.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/progress/gold_lerp.h"
-#include "game/progress/score_handler.h"
+#include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace islet::scenarios {

@@ -10,7 +10,7 @@
 #include "engine/ui/text_label.h"
 #include "game/defence/day_night_cycle.h"
 #include "game/progress/fade_text.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

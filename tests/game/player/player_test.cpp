@@ -11,8 +11,8 @@
 #include "engine/ui/joystick.h"
 #include "game/defence/player_hp.h"
 #include "game/player/player.h"
-#include "game/progress/game_manager.h"
-#include "game/prototypes/grid/score_system.h"
+#include "game/common/game_manager.h"
+#include "game/common/score_system.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

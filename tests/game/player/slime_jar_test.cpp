@@ -4,7 +4,7 @@
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/progress/score_handler.h"
+#include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

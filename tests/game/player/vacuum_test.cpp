@@ -7,7 +7,7 @@
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
 #include "game/player/holding_slime.h"
-#include "game/prototypes/grid/score_system.h"
+#include "game/common/score_system.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 
 #include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/menu_manager.h"
-#include "game/progress/save_manager.h"
-#include "game/progress/score_handler.h"
+#include "game/hub/save_manager.h"
+#include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

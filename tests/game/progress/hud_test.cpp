@@ -9,7 +9,7 @@
 #include "game/progress/fade_text.h"
 #include "game/progress/menu_collapse.h"
 #include "game/progress/menu_manager.h"
-#include "game/progress/score_handler.h"
+#include "game/common/score_handler.h"
 #include "game/progress/ui_look_to_camera.h"
 #include "tests/support/scene_fixture.h"
 

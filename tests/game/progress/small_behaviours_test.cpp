@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/progress/look_at.h"
-#include "game/progress/pref_keys.h"
+#include "game/common/pref_keys.h"
 #include "game/progress/references.h"
 #include "game/progress/timed_removal.h"
 #include "tests/support/scene_fixture.h"

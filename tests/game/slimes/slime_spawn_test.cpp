@@ -10,7 +10,7 @@
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
 #include "game/defence/day_night_cycle.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/slimes/slime_movement.h"
 #include "game/slimes/slime_spawn_handler.h"
 #include "game/slimes/slime_suction_handler.h"

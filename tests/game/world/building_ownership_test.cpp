@@ -5,7 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/defence/medbay_persistence.h"
 #include "game/defence/turret_persistence.h"
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 #include "game/world/building_handler.h"
 #include "game/world/market_persistence.h"
 #include "tests/support/scene_fixture.h"

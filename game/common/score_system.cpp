@@ -1,4 +1,4 @@
-#include "game/prototypes/grid/score_system.h"
+#include "game/common/score_system.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/progress/score_handler.h"
+#include "game/common/score_handler.h"
 
 #include <fmt/format.h>
 
@@ -6,8 +6,8 @@
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text_label.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/single_instance.h"
+#include "game/common/pref_keys.h"
+#include "game/common/single_instance.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
-#include "game/progress/save_manager.h"
+#include "game/hub/save_manager.h"
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/score_handler.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_handler.h"
 #include "game/world/market_handler.h"
 
 namespace game {

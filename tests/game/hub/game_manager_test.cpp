@@ -2,8 +2,8 @@
 
 #include "engine/prefs/prefs.h"
 #include "game/player/camera_follow.h"
-#include "game/progress/game_manager.h"
-#include "game/progress/score_handler.h"
+#include "game/common/game_manager.h"
+#include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.h"
-#include "game/progress/score_handler.h"
+#include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

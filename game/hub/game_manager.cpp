@@ -1,19 +1,13 @@
-#include "game/progress/game_manager.h"
+#include "game/common/game_manager.h"
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
-#include "game/defence/day_night_cycle.h"
-#include "game/defence/player_hp.h"
+#include "game/common/pref_keys.h"
+#include "game/common/score_handler.h"
+#include "game/common/single_instance.h"
 #include "game/player/camera_follow.h"
-#include "game/player/slime_pick_up_handler.h"
-#include "game/progress/gold_lerp.h"
-#include "game/progress/pref_keys.h"
-#include "game/progress/score_handler.h"
-#include "game/progress/single_instance.h"
-#include "game/slimes/companion_ai.h"
-#include "game/slimes/slime_farm_handler.h"
 
 namespace game {
 
@@ -49,13 +43,15 @@ ISLET_REGISTER(GameManager) {
         .Op("AddGoldDebug", &GameManager::AddGoldDebug);
 }
 
-void GameManager::OnWake() { RegisterSingleInstance(Instance, *this); }
+void GameManager::OnWake() {
+    RegisterSingleInstance(Instance, *this);
+}
 
 void GameManager::OnFirstFrame() {
     if (cameraFollowing) cameraFollowing->SetEnabled(true);
     auto& prefs = Prefs::Of(scene());
-    enemySpawnCount = prefs.HasKey(prefkey::enemySpawnCount) ? prefs.GetInt(prefkey::enemySpawnCount)
-                                                             : defaultEnemySpawnCount;
+    enemySpawnCount =
+        prefs.HasKey(prefkey::enemySpawnCount) ? prefs.GetInt(prefkey::enemySpawnCount) : defaultEnemySpawnCount;
 }
 
 void GameManager::InceraseEnemeySpawnCount() {
