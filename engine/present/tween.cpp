@@ -8,8 +8,6 @@
 
 namespace islet {
 
-enum class TweenKind { Move, LocalMove, LocalMoveY, Scale, Float, Sequence };
-
 struct Tweens::Entry {
     TweenId id = 0;
     TweenKind kind = TweenKind::Move;
@@ -143,26 +141,26 @@ Tween Tweens::Add(std::unique_ptr<Entry> entry) {
 }
 
 Tween Tweens::Move(Transform& target, const Vec3& to, float seconds, Ease ease) {
-    auto e = std::make_unique<Entry>();
-    e->kind = TweenKind::Move, e->target = &target, e->to = to, e->duration = std::max(seconds, 0.0f), e->ease = ease;
-    return Add(std::move(e));
+    return AddTransformTween(TweenKind::Move, target, to, 0, seconds, ease);
 }
 
 Tween Tweens::LocalMove(Transform& target, const Vec3& to, float seconds, Ease ease) {
-    auto e = std::make_unique<Entry>();
-    e->kind = TweenKind::LocalMove, e->target = &target, e->to = to, e->duration = std::max(seconds, 0.0f), e->ease = ease;
-    return Add(std::move(e));
+    return AddTransformTween(TweenKind::LocalMove, target, to, 0, seconds, ease);
 }
 
 Tween Tweens::LocalMoveY(Transform& target, float y, float seconds, Ease ease) {
-    auto e = std::make_unique<Entry>();
-    e->kind = TweenKind::LocalMoveY, e->target = &target, e->toValue = y, e->duration = std::max(seconds, 0.0f), e->ease = ease;
-    return Add(std::move(e));
+    return AddTransformTween(TweenKind::LocalMoveY, target, Vec3(0), y, seconds, ease);
 }
 
 Tween Tweens::Scale(Transform& target, const Vec3& to, float seconds, Ease ease) {
+    return AddTransformTween(TweenKind::Scale, target, to, 0, seconds, ease);
+}
+
+Tween Tweens::AddTransformTween(TweenKind kind, Transform& target, const Vec3& to, float toValue, float seconds,
+                                Ease ease) {
     auto e = std::make_unique<Entry>();
-    e->kind = TweenKind::Scale, e->target = &target, e->to = to, e->duration = std::max(seconds, 0.0f), e->ease = ease;
+    e->kind = kind, e->target = &target, e->to = to, e->toValue = toValue;
+    e->duration = std::max(seconds, 0.0f), e->ease = ease;
     return Add(std::move(e));
 }
 

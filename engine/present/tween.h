@@ -35,6 +35,8 @@ ISLET_ENUM(Ease, {"Linear", 0}, {"InQuad", 1}, {"OutQuad", 2}, {"InOutQuad", 3},
 // The eased fraction for t in 0..1 (OutBack overshoots past 1 before settling).
 float EaseValue(Ease ease, float t);
 
+enum class TweenKind { Move, LocalMove, LocalMoveY, Scale, Float, Sequence };
+
 class Tweens;
 using TweenId = std::uint64_t;
 
@@ -112,6 +114,7 @@ private:
 
     Entry* Find(TweenId id) const;
     Tween Add(std::unique_ptr<Entry> entry);
+    Tween AddTransformTween(TweenKind kind, Transform& target, const Vec3& to, float toValue, float seconds, Ease ease);
     bool Step(Entry& e, float localTime);
     bool Apply(Entry& e, float fraction);
     void Finish(Entry& e, bool callComplete);

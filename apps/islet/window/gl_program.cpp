@@ -5,6 +5,16 @@
 namespace islet::window {
 namespace {
 
+// The info log of a shader or a program, whose length and text come through the given getters.
+template <class GetLength, class GetLog>
+std::string InfoLog(GLuint id, GetLength getLength, GetLog getLog) {
+    GLint length = 0;
+    getLength(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
+    getLog(id, length, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum stage, const char* source, std::string& error) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -12,11 +22,8 @@ GLuint Compile(GLenum stage, const char* source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") + log.data();
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ") +
+                InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -46,11 +53,7 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std:
     GLint ok = 0;
     glGetProgramiv(id_, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(id_, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1));
-        glGetProgramInfoLog(id_, length, nullptr, log.data());
-        error = std::string("link: ") + log.data();
+        error = "link: " + InfoLog(id_, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(id_);
         id_ = 0;
         return false;
