@@ -9,11 +9,22 @@
 // of the motion along the surface; walls and too-steep slopes slide it
 // sideways only, so it never climbs them. A last short probe downward tells
 // whether it stands on walkable ground.
+//
+// To bodies the mover is an immovable obstacle: Bullet pushes dynamic bodies
+// off its kinematic object, and nothing a body does moves the mover. So only
+// static colliders are ever backed away from: a move starts by pushing the
+// mover out of static colliders it overlaps and keeps a skin from them, while
+// a body that came closer than that, or into the capsule, stops the motion
+// toward it where the mover stands. Falls stand on the tops of bodies but
+// pass their sides, which would otherwise slide the fall sideways: without
+// both, every idle frame's small fall would let a slime that wandered into
+// the player carry it along.
 
 #include "engine/physics/character_mover.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
@@ -62,9 +73,17 @@ struct SweepHit {
     ColliderProxy* other = nullptr;
 };
 
+// Which hits a downward sweep keeps of bodies: only ground, walkable or an edge low enough to step onto.
+struct GroundOnly {
+    bool active = false;
+    float cosSlope = 0;
+    float edgeTop = -std::numeric_limits<float>::infinity();
+};
+
 class SweepCallback : public btCollisionWorld::ConvexResultCallback {
 public:
-    SweepCallback(PhysicsWorldImpl& world, ColliderProxy& mover, const Vec3& dir) : world_(world), mover_(mover), dir_(dir) {}
+    SweepCallback(PhysicsWorldImpl& world, ColliderProxy& mover, const Vec3& dir, const GroundOnly& ground)
+        : world_(world), mover_(mover), dir_(dir), ground_(ground) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -82,10 +101,15 @@ public:
         // Touching something it moves away from or along is no hit.
         if (glm::dot(normal, dir_) > -1e-4f) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        normal = glm::normalize(normal);
+        const Vec3 point = FromBt(r.m_hitPointLocal);
+        if (ground_.active && other->kind != ProxyKind::Static && normal.y < ground_.cosSlope &&
+            point.y > ground_.edgeTop)
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         hit.fraction = r.m_hitFraction;
-        hit.normal = glm::normalize(normal);
-        hit.point = FromBt(r.m_hitPointLocal);
+        hit.normal = normal;
+        hit.point = point;
         hit.other = other;
         return m_closestHitFraction;
     }
@@ -96,6 +120,7 @@ private:
     PhysicsWorldImpl& world_;
     ColliderProxy& mover_;
     Vec3 dir_;
+    GroundOnly ground_;
 };
 
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
@@ -113,7 +138,8 @@ public:
         bool moverFirst = w0->getCollisionObject() == mover_.object.get();
         const btCollisionObjectWrapper* other = moverFirst ? w1 : w0;
         ColliderProxy* proxy = world_.ColliderOf(other->getCollisionObject(), moverFirst ? index1 : index0);
-        if (!proxy || proxy == &mover_ || proxy->kind == ProxyKind::Trigger || !world_.Pairable(mover_, *proxy)) return 0;
+        if (!proxy || proxy == &mover_ || proxy->kind != ProxyKind::Static || !world_.Pairable(mover_, *proxy))
+            return 0;
         Vec3 normal = FromBt(cp.m_normalWorldOnB);
         if (!moverFirst) normal = -normal;
         push += normal * -cp.getDistance();
@@ -142,15 +168,24 @@ struct MoveState {
         mover.moveContacts.push_back(ColliderProxy::MoveContact{h.other, h.point, h.normal});
     }
 
-    bool Sweep(const Vec3& from, const Vec3& to, SweepHit& out) {
+    bool Sweep(const Vec3& from, const Vec3& to, SweepHit& out, const GroundOnly& ground = {}) {
         Vec3 dir = glm::normalize(to - from);
-        SweepCallback callback(world, mover, dir);
+        SweepCallback callback(world, mover, dir, ground);
         const auto* shape = static_cast<const btConvexShape*>(mover.shape.get());
         btQuaternion upright(0, 0, 0, 1);
-        world.world.convexSweepTest(shape, btTransform(upright, ToBt(from)), btTransform(upright, ToBt(to)), callback, 0);
+        world.world.convexSweepTest(shape, btTransform(upright, ToBt(from)), btTransform(upright, ToBt(to)), callback,
+                                    0);
         if (!callback.hit.other) return false;
         out = callback.hit;
         return true;
+    }
+
+    GroundOnly GroundOnlyFor(Pass pass) const {
+        GroundOnly g;
+        g.active = pass == Pass::Down || pass == Pass::StepDown;
+        g.cosSlope = cosSlope;
+        if (pass == Pass::StepDown) g.edgeTop = stepTop;
+        return g;
     }
 
     // Moves pos by up to motion, sliding along what it meets; returns how far it rose.
@@ -166,11 +201,13 @@ struct MoveState {
             // when it starts closer than that.
             float reach = length + skin;
             SweepHit h;
-            if (!Sweep(pos, pos + dir * reach, h)) {
+            if (!Sweep(pos, pos + dir * reach, h, GroundOnlyFor(pass))) {
                 pos += remaining;
                 break;
             }
+            const bool fixed = h.other->kind == ProxyKind::Static;
             float travel = std::min(length, h.fraction * reach - skin);
+            if (!fixed) travel = std::max(0.0f, travel);
             pos += dir * travel;
             Record(h);
             Vec3 n = h.normal;
@@ -202,7 +239,7 @@ struct MoveState {
         return pos.y - startY;
     }
 
-    // Pushes pos out of anything it starts inside (it was moved there, or something moved into it).
+    // Pushes pos out of static colliders it starts inside (it was put there, or one was moved onto it).
     void Recover(Vec3& pos) {
         btCollisionObject& object = *mover.object;
         const btTransform saved = object.getWorldTransform();
@@ -260,7 +297,8 @@ unsigned PhysicsWorldImpl::Move(ColliderProxy& p, const Vec3& displacement) {
     }
     if (!state.grounded) {
         SweepHit h;
-        if (state.Sweep(pos, pos - Vec3(0, state.skin * 2, 0), h) && h.normal.y >= state.cosSlope) {
+        if (state.Sweep(pos, pos - Vec3(0, state.skin * 2, 0), h, state.GroundOnlyFor(Pass::Down)) &&
+            h.normal.y >= state.cosSlope) {
             state.grounded = true;
             state.Record(h);
         }
