@@ -187,6 +187,35 @@ TEST_F(CharacterMoverObstacleTest, BodiesMovedIntoAStandingMoverDoNotShoveIt) {
     }
 }
 
+TEST_F(CharacterMoverObstacleTest, ABodyInsideItHoldsItBackOnlyTowardTheBody) {
+    struct Case {
+        const char* name;
+        Vec3 step;
+        float expected;  // how far ten steps take it along step
+    };
+    const Case cases[] = {
+        {"away from it", Vec3(-0.05f, 0, 0), 0.5f},
+        {"along it", Vec3(0, 0, 0.05f), 0.5f},
+        {"into it", Vec3(0.05f, 0, 0), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        CharacterMover* m = StandingMover();
+        const Vec3 start = m->transform().position();
+        // Reaches 0.3 into the capsule's side from x = 0.2 to 1.
+        SceneObject* o = Object("Crate", Vec3(0.6f, 1, 0));
+        Box(*o, Vec3(0.8f));
+        Body(*o, true);
+        Stand(*m, 3);
+        for (int i = 0; i < 10; ++i) m->Move(c.step + kStandingFall);
+        Vec3 moved = m->transform().position() - start;
+        Vec3 along = glm::normalize(c.step);
+        EXPECT_NEAR(glm::dot(moved, along), c.expected, 1e-3f);
+        EXPECT_NEAR(glm::length(moved - along * glm::dot(moved, along)), 0, 1e-3f) << "nothing turned it";
+    }
+}
+
 struct BlockerCase {
     const char* name;
     bool body, kinematic;
