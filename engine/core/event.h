@@ -4,12 +4,16 @@
 // unsubscribing during a raise takes effect at once (a subscriber removed
 // before its turn is not called). A subscriber's fault is contained like any
 // callback's: logged, and the other subscribers still run.
+//
+// The owner is held by reference: a subscriber whose component was removed
+// without unsubscribing is skipped and dropped, never called.
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 
 namespace islet {
 
@@ -21,14 +25,17 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    // owner: the subscribing component (its faults are logged with its path), or nullptr.
+    // owner: the subscribing component (its faults are logged with its path; the subscription ends
+    // with its removal), or nullptr for a subscription that lasts until it is unsubscribed.
     void Subscribe(Component* owner, Handler handler) {
-        subscribers_.push_back(Subscriber{owner, std::move(handler), true});
+        Subscriber added{Ref<Component>(owner), owner != nullptr, std::move(handler), true};
+        if (added.owned && !added.owner) return;  // the owner is already gone
+        subscribers_.push_back(std::move(added));
     }
-    // Removes the owner's most recent subscription.
+    // Removes the owner's most recent subscription (nullptr: the most recent one without an owner).
     void Unsubscribe(Component* owner) {
         for (auto it = subscribers_.rbegin(); it != subscribers_.rend(); ++it) {
-            if (it->live && it->owner == owner) {
+            if (it->live && it->owned == (owner != nullptr) && it->owner.get() == owner) {
                 it->live = false;
                 dirty_ = true;
                 break;
@@ -42,7 +49,12 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             if (!subscribers_[i].live) continue;
             // Copy: the handler may unsubscribe itself and the vector may grow.
-            Component* owner = subscribers_[i].owner;
+            Component* owner = subscribers_[i].owner.get();
+            if (subscribers_[i].owned && !owner) {
+                subscribers_[i].live = false;
+                dirty_ = true;
+                continue;
+            }
             Handler handler = subscribers_[i].handler;
             if (owner)
                 GuardedEventCall(owner, [&] { handler(args...); });
@@ -52,9 +64,10 @@ public:
         --raising_;
         Compact();
     }
+    // Subscriptions that a raise would call now.
     std::size_t subscriberCount() const {
         std::size_t n = 0;
-        for (const auto& s : subscribers_) n += s.live ? 1 : 0;
+        for (const auto& s : subscribers_) n += s.live && (!s.owned || s.owner) ? 1 : 0;
         return n;
     }
     void Clear() {
@@ -65,7 +78,8 @@ public:
 
 private:
     struct Subscriber {
-        Component* owner;
+        Ref<Component> owner;
+        bool owned;  // subscribed with an owner: absent now means removed
         Handler handler;
         bool live;
     };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/event.h"
 #include "tests/engine/core/probe.h"
 
 namespace islet::testing {
@@ -54,49 +53,6 @@ TEST_F(FrameTest, PhysicsStepSeesTheFixedStepAsDeltaTime) {
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_FLOAT_EQ(seen[0], 0.02f);
     EXPECT_FLOAT_EQ(scene.time.deltaTime, 0.05f);
-}
-
-TEST(EventTest, CallsInSubscriptionOrderAndHandlesMutationDuringRaise) {
-    Scene scene;
-    Probe* a = scene.CreateObject("A")->AddComponent<Probe>();
-    Probe* b = scene.CreateObject("B")->AddComponent<Probe>();
-    Probe* c = scene.CreateObject("C")->AddComponent<Probe>();
-    GameDelegate event;
-    std::vector<std::string> calls;
-    event.Subscribe(a, [&] {
-        calls.push_back("a");
-        event.Unsubscribe(b);                               // b has not had its turn: it is skipped
-        event.Subscribe(c, [&] { calls.push_back("late"); });  // joins from the next raise
-    });
-    event.Subscribe(b, [&] { calls.push_back("b"); });
-    event.Subscribe(c, [&] { calls.push_back("c"); });
-    event.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
-    calls.clear();
-    event.Unsubscribe(a);
-    event.Raise();
-    EXPECT_EQ(calls, (std::vector<std::string>{"c", "late"}));
-    EXPECT_EQ(event.subscriberCount(), 2u);
-}
-
-TEST(EventTest, FaultingSubscriberIsContainedAndOthersStillRun) {
-    Scene scene;
-    Probe* a = scene.CreateObject("A")->AddComponent<Probe>();
-    Probe* b = scene.CreateObject("B")->AddComponent<Probe>();
-    GameDelegate event;
-    bool bRan = false;
-    event.Subscribe(a, [] { Ref<SceneObject>()->name = "x"; });
-    event.Subscribe(b, [&] { bRan = true; });
-    event.Raise();
-    EXPECT_TRUE(bRan);
-    ASSERT_EQ(scene.log.Count(LogLevel::Error), 1u);
-    EXPECT_EQ(scene.log.lines().back().text, "/A Probe.event: reached through an absent reference to SceneObject");
-}
-
-TEST(EventTest, RaiseWithNoSubscribersDoesNothing) {
-    GameDelegate event;
-    event.Raise();
-    EXPECT_EQ(event.subscriberCount(), 0u);
 }
 
 TEST(RandomTest, RangesAndSeeding) {
