@@ -1,7 +1,10 @@
+#include "engine/routine/routine.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/data/registry.h"
-#include "engine/routine/routine.h"
 #include "engine/routine/scheduler.h"
 #include "tests/support/scene_fixture.h"
 
@@ -31,6 +34,10 @@ public:
     Routine AtEndOfFrame(std::string label) {
         co_await EndOfFrame();
         Note(label + ".end");
+    }
+    Routine CallAtEndOfFrame(std::function<void()> call) {
+        co_await EndOfFrame();
+        call();
     }
     Routine StopsAllFromInside() {
         Note("inside");
@@ -123,6 +130,35 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterLateFrameAndRemovals) {
     EXPECT_EQ(rec.Take(), (Events{"x.end@2"}));
 }
 
+// A routine waiting for the end of the frame asks for a removal: it is done before the frame call returns.
+TEST_F(RoutineTest, RemovalsAskedAtTheEndOfTheFrameAreDoneWhenTheFrameReturns) {
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, SceneObject& doomed)> remove;
+        bool objectGoes;  // false: only its component
+    } cases[] = {
+        {"an object", [](Scene& s, SceneObject& doomed) { s.Remove(doomed); }, true},
+        {"its parent", [](Scene& s, SceneObject& doomed) { s.Remove(*doomed.parent()); }, true},
+        {"a component", [](Scene& s, SceneObject& doomed) { s.Remove(*doomed.components().front()); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        local.time.fixedDeltaTime = 1.0f;
+        Runner* r = local.CreateObject("R")->AddComponent<Runner>();
+        SceneObject* parent = local.CreateObject("Parent");
+        SceneObject* doomed = local.CreateObject("Doomed", &parent->transform());
+        Ref<SceneObject> object(doomed);
+        Ref<Runner> part(doomed->AddComponent<Runner>());
+        local.RunFrame(1.0f / 60);
+        r->StartRoutine(r->CallAtEndOfFrame([&local, &c, doomed] { c.remove(local, *doomed); }));
+        local.RunFrame(1.0f / 60);
+        EXPECT_FALSE(part) << "the removal waits for no later frame";
+        EXPECT_EQ(bool(object), !c.objectGoes);
+        EXPECT_EQ(local.FindByPath("/Parent/Doomed") != nullptr, !c.objectGoes);
+    }
+}
+
 TEST_F(RoutineTest, StopAllFromInsideEndsAfterCurrentStep) {
     runner->StartRoutine(runner->Forever("other"));
     runner->StartRoutine(runner->StopsAllFromInside());
@@ -191,7 +227,8 @@ TEST_F(RoutineTest, ResumeOrderIsTheOrderRoutinesBeganWaiting) {
 TEST_F(RoutineTest, TimedCallsOnceRepeatedAndCancelled) {
     std::vector<std::string> calls;
     runner->Invoke("Once", 0.25f, [&] { calls.push_back("once@" + std::to_string(scene.time.frameCount)); });
-    runner->InvokeRepeating("Tick", 0.0f, 0.2f, [&] { calls.push_back("tick@" + std::to_string(scene.time.frameCount)); });
+    runner->InvokeRepeating("Tick", 0.0f, 0.2f,
+                            [&] { calls.push_back("tick@" + std::to_string(scene.time.frameCount)); });
     Frames(5, 0.1f);
     EXPECT_TRUE(runner->IsInvoking("Tick"));
     runner->CancelInvoke("Tick");
