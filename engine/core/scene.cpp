@@ -43,7 +43,17 @@ const std::string& Scene::LayerName(int index) const {
 // --- Creation and the tree --------------------------------------------------
 
 SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
-    ISLET_ASSERT(!parent || parent->object().isLive(), "create live objects under live parents (use CreateDetached)");
+    if (parent && (!parent->object().live_ || parent->object().removed_)) {
+        ReportMisuse(parent->object(), "CreateObject",
+                     "cannot create \"" + name + "\" under " +
+                         (parent->object().removed_ ? "a removed object"
+                                                    : "a template (use CreateDetached and SetParent to build one)") +
+                         "; it is made outside the scene and removed at the end of the frame");
+        // The caller still gets an object to fill in, but nothing of it runs and nothing keeps it.
+        SceneObject* stray = CreateDetached(std::move(name));
+        Remove(*stray);
+        return stray;
+    }
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject* object = owned.get();
     object->ownerSlot_ = owned_.size();
@@ -71,8 +81,14 @@ SceneObject* Scene::CreateDetached(std::string name) {
 }
 
 void Scene::Attach(SceneObject& root, Transform* parent) {
-    ISLET_ASSERT(!root.live_ && !root.transform_.parent_, "attach the root of a detached tree");
-    ISLET_ASSERT(!parent || parent->object().live_, "attach under a live parent");
+    if (!CanAttach(root, "Attach")) return;
+    if (parent && (!parent->object().live_ || parent->object().removed_)) {
+        ReportMisuse(root, "Attach",
+                     std::string("cannot attach under ") +
+                         (parent->object().removed_ ? "a removed object" : "a template") + " (" +
+                         parent->object().Path() + "); the tree stays outside the scene");
+        return;
+    }
     std::erase(detached_, &root);
     std::vector<SceneObject*> subtree;
     CollectSubtree(root, subtree);
@@ -91,7 +107,7 @@ void Scene::Attach(SceneObject& root, Transform* parent) {
 void Scene::AttachAll(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> subtree;
     for (SceneObject* root : roots) {
-        ISLET_ASSERT(!root->live_ && !root->transform_.parent_, "attach the roots of detached trees");
+        if (!CanAttach(*root, "AttachAll")) continue;
         std::size_t first = subtree.size();
         CollectSubtree(*root, subtree);
         for (std::size_t i = first; i < subtree.size(); ++i) subtree[i]->live_ = true;
@@ -108,10 +124,46 @@ void Scene::AttachAll(const std::vector<SceneObject*>& roots) {
     ActivateObjects(changed);
 }
 
-void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
+bool Scene::CanAttach(SceneObject& root, const char* operation) {
+    if (root.scene_ != this) {
+        ReportMisuse(root, operation, "the object belongs to another scene");
+        return false;
+    }
+    if (root.removed_) {
+        ReportMisuse(root, operation, "the object was removed");
+        return false;
+    }
+    if (root.live_ || root.transform_.parent_) {
+        ReportMisuse(root, operation,
+                     root.live_ ? "the object is already in the scene"
+                                : "only the top of a detached tree can be attached, not a part of it");
+        return false;
+    }
+    return true;
+}
+
+bool Scene::Reparent(SceneObject& object, SceneObject* newParent) {
+    const char* refusal = nullptr;
+    if (object.removed_) {
+        refusal = "the object was removed";
+    } else if (newParent) {
+        if (newParent->scene_ != this)
+            refusal = "the new parent belongs to another scene";
+        else if (newParent->removed_)
+            refusal = "the new parent was removed";
+        else if (newParent->transform_.IsChildOf(object.transform_))
+            refusal = "an object cannot become a child of itself or of its own children";
+        else if (newParent->live_ != object.live_)
+            refusal = object.live_
+                          ? "an object of the scene cannot move into a template (Clone copies one into the scene)"
+                          : "a part of a template cannot move into the scene (Clone or Attach bring it in)";
+    }
+    if (refusal) {
+        std::string where = newParent ? " (" + newParent->Path() + ")" : std::string();
+        ReportMisuse(object, "SetParent", refusal + where);
+        return false;
+    }
     Transform& t = object.transform_;
-    ISLET_ASSERT(!newParent || newParent->live_ == object.live_,
-                 "move objects between the running scene and templates with Attach or Clone");
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);
     } else {
@@ -123,6 +175,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
     else
         (object.live_ ? roots_ : detached_).push_back(&object);
     RefreshActivation(object);
+    return true;
 }
 
 int Scene::RootIndex(const SceneObject& object) const {
@@ -430,6 +483,10 @@ SceneObject* Scene::FindByPath(const std::string& path) const {
 void Scene::ReportFault(const Component& component, const char* callback, const char* what) {
     std::string path = component.object_ ? component.object().Path() : std::string("(no object)");
     log.Error(path + " " + component.TypeName() + "." + callback + ": " + what);
+}
+
+void Scene::ReportMisuse(const SceneObject& object, const char* operation, const std::string& what) {
+    log.Error(object.Path() + " " + operation + ": " + what);
 }
 
 void GuardedEventCall(Component* owner, const std::function<void()>& call) {

@@ -47,11 +47,13 @@ public:
     const std::string& LayerName(int index) const;
 
     // --- Objects ---------------------------------------------------------
-    // A live, active object under parent (or at the root); empty, so nothing wakes yet.
+    // A live, active object under parent (or at the root); empty, so nothing wakes yet. Under a template or a
+    // removed parent the misuse is logged and the object is made outside the scene, removed at the frame's end.
     SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
     // An object outside the running scene (templates, trees being built): nothing of it runs.
     SceneObject* CreateDetached(std::string name);
     // Makes a detached tree part of the running scene under parent; if it is active it wakes and is enabled now.
+    // Anything but the top of a detached tree of this scene, or a parent outside the scene, is logged and refused.
     void Attach(SceneObject& root, Transform* parent);
     // Attaches detached trees at the top level together: every one wakes before any is enabled (scene loads).
     void AttachAll(const std::vector<SceneObject*>& roots);
@@ -128,9 +130,11 @@ public:
         }
     }
     void ReportFault(const Component& component, const char* callback, const char* what);
+    // Logs game code's misuse of an engine operation on an object, which then does nothing: path, operation, why.
+    void ReportMisuse(const SceneObject& object, const char* operation, const std::string& what);
 
-    // Used by Transform and SceneObject.
-    void Reparent(SceneObject& object, SceneObject* newParent);
+    // Used by Transform and SceneObject. Reparent refuses (logged, false) what would break the tree.
+    bool Reparent(SceneObject& object, SceneObject* newParent);
     int RootIndex(const SceneObject& object) const;
     void RefreshActivation(SceneObject& object);
     // Wakes every component of these newly active objects, then enables them (parents first).
@@ -141,6 +145,7 @@ public:
 private:
     enum List { kFrameList = 0, kPhysicsList = 1, kLateList = 2 };
 
+    bool CanAttach(SceneObject& root, const char* operation);
     void Wake(Component& c);
     void Enable(Component& c);
     void Disable(Component& c);

@@ -1,6 +1,5 @@
 #include "engine/core/scene_object.h"
 
-#include "engine/core/assert.h"
 #include "engine/core/scene.h"
 
 namespace islet {
@@ -30,10 +29,29 @@ std::string SceneObject::Path() const {
 const std::string& SceneObject::layerName() const { return scene_->LayerName(layer); }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
-    ISLET_ASSERT(component && !component->object_, "add a new component to one object only");
+    if (!component) {
+        scene_->ReportMisuse(*this, "AddComponent", "no component given");
+        return nullptr;
+    }
+    if (component->object_) {
+        scene_->ReportMisuse(*this, "AddComponent",
+                             std::string(component->TypeName()) + " is already on " + component->object_->Path());
+        // Its object owns it: deleting it here would free it twice.
+        (void)component.release();
+        return nullptr;
+    }
     Component* added = component.get();
     added->object_ = this;
     components_.push_back(std::move(component));
+    if (removed_) {
+        // It goes with the object: nothing of it runs and no Ref reaches it, but the caller's pointer stays valid
+        // until the end of the frame.
+        scene_->ReportMisuse(*this, "AddComponent",
+                             std::string("the object was removed; ") + added->TypeName() + " goes with it");
+        added->removed_ = true;
+        added->ReleaseHandle();
+        return added;
+    }
     scene_->ComponentAdded(*added);
     return added;
 }

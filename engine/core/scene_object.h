@@ -42,7 +42,8 @@ public:
     std::string Path() const;
     const std::string& layerName() const;
 
-    // Adds a component; on a live active object it wakes and is enabled at once.
+    // Adds a component; on a live active object it wakes and is enabled at once. On a removed object the
+    // misuse is logged and the component goes with the object without running.
     template <class T>
     T* AddComponent() {
         return static_cast<T*>(AddComponent(std::make_unique<T>()));

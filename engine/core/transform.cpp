@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/assert.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
@@ -47,12 +46,11 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;
-    ISLET_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own subtree");
-    ISLET_ASSERT(!parent || &parent->object().scene() == &object().scene(), "parent and child live in one scene");
     Vec3 worldPosition = position();
     Quat worldRotation = rotation();
     Vec3 worldScale = lossyScale();
-    object().scene().Reparent(object(), parent ? &parent->object() : nullptr);
+    // The scene refuses, and logs, a move that would break the tree.
+    if (!object().scene().Reparent(object(), parent ? &parent->object() : nullptr)) return;
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -54,7 +54,9 @@ public:
     // Rotates by Euler degrees about the object's own axes.
     void Rotate(const Vec3& degrees) { localRotation = localRotation * EulerToQuat(degrees); }
 
-    // The tree. Setting a parent keeps the world pose unless keepWorldPose is false.
+    // The tree. Setting a parent keeps the world pose unless keepWorldPose is false. A move into the
+    // object's own subtree, another scene, a removed object or between a template and the scene is
+    // logged and does nothing.
     Transform* parent() const { return parent_; }
     void SetParent(Transform* parent, bool keepWorldPose = true);
     const std::vector<Transform*>& children() const { return children_; }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-#include "engine/core/assert.h"
-
 namespace islet {
 namespace {
 
@@ -46,7 +44,14 @@ SceneObject* CopyTree(SceneObject& original, std::vector<Pair>& pairs, std::vect
         for (const auto& c : from->components()) {
             if (c->isRemoved()) continue;
             const ComponentType& type = c->Type();
-            ISLET_ASSERT(type.create, "a component on an object can be created by its registered type");
+            if (!type.create) {
+                // A class without its own ISLET_COMPONENT answers with its abstract base's type.
+                scene.ReportMisuse(*from, "Clone",
+                                   "cannot copy a " + type.name +
+                                       ": its registered type is abstract (declare ISLET_COMPONENT in the class); "
+                                       "the copy has none");
+                continue;
+            }
             Component* copy = to->AddComponent(type.create());
             CopyFields(type, *c, *copy);
             if (!c->enabled()) copy->SetEnabled(false);

@@ -24,6 +24,9 @@ namespace islet {
 
 class RoutineScheduler;
 struct RoutineEntry;
+class Seconds;
+class NextFrame;
+class EndOfFrame;
 
 enum class RoutineWait { None, Seconds, NextFrame, EndOfFrame };
 
@@ -40,6 +43,14 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { fault = std::current_exception(); }
+
+        // A routine waits for the scheduler's waits only: any other awaitable would suspend it with
+        // nothing to resume it, so it does not compile.
+        Seconds await_transform(Seconds wait) noexcept;
+        NextFrame await_transform(NextFrame wait) noexcept;
+        EndOfFrame await_transform(EndOfFrame wait) noexcept;
+        template <class Other>
+        void await_transform(Other&&) = delete;
 
         // Frames come from a pool, so endless self-restarting routines allocate nothing in the steady state.
         static void* operator new(std::size_t size);
@@ -97,5 +108,15 @@ public:
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait::EndOfFrame; }
     void await_resume() const noexcept {}
 };
+
+inline Seconds Routine::promise_type::await_transform(Seconds wait) noexcept {
+    return wait;
+}
+inline NextFrame Routine::promise_type::await_transform(NextFrame wait) noexcept {
+    return wait;
+}
+inline EndOfFrame Routine::promise_type::await_transform(EndOfFrame wait) noexcept {
+    return wait;
+}
 
 }  // namespace islet

@@ -63,10 +63,11 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     Scene& scene = owner.scene();
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
-    if (!owner.object().isLive() || !owner.object().activeInHierarchy()) {
+    // A removed component is freed at the end of the frame: nothing of it may wait beyond that.
+    if (owner.isRemoved() || !owner.object().isLive() || !owner.object().activeInHierarchy()) {
         handle.destroy();
-        scene.log.Warning(owner.object().Path() + " " + owner.TypeName() +
-                          ": a routine cannot start while the object is inactive");
+        scene.log.Warning(owner.object().Path() + " " + owner.TypeName() + ": a routine cannot start " +
+                          (owner.isRemoved() ? "on a removed component" : "while the object is inactive"));
         return 0;
     }
     RoutineEntry* e = NewEntry();
@@ -205,6 +206,11 @@ void RoutineScheduler::EndOfFrame(Scene& scene) {
 
 void RoutineScheduler::Invoke(Component& owner, const std::string& name, double delay, double period,
                               std::function<void()> call) {
+    if (owner.isRemoved()) {
+        owner.scene().log.Warning(owner.object().Path() + " " + owner.TypeName() + ": " + name +
+                                  " cannot be scheduled on a removed component");
+        return;
+    }
     owner.hasTimedWork_ = true;
     TimedCall entry{&owner, name, owner.scene().time.time + std::max(0.0, delay), period, std::move(call), false};
     (runningCalls_ ? newCalls_ : calls_).push_back(std::move(entry));

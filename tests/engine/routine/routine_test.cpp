@@ -200,6 +200,20 @@ TEST_F(RoutineTest, RemovingTheComponentEndsItsRoutines) {
     EXPECT_EQ(scheduler().waitingCount(), 0u);
 }
 
+// A component removed at once can still be called on by its own callback; timed work asked then would outlive it.
+TEST_F(RoutineTest, TimedWorkAskedOfARemovedComponentIsRefused) {
+    Frame();
+    scene.RemoveNow(runner->object());
+    EXPECT_EQ(runner->StartRoutine(runner->Forever("late")), 0u);
+    runner->Invoke("Later", 0.1f, [this] { rec.Add("called"); });
+    Frames(10);
+    EXPECT_TRUE(rec.events().empty());
+    EXPECT_EQ(scheduler().waitingCount(), 0u);
+    EXPECT_EQ(scheduler().timedCallCount(), 0u);
+    EXPECT_EQ(Warnings(), (Events{"/R Runner: a routine cannot start on a removed component",
+                                  "/R Runner: Later cannot be scheduled on a removed component"}));
+}
+
 TEST_F(RoutineTest, SelfRestartingLoopDoesNotGrow) {
     runner->StartRoutine(runner->SelfRestarting());
     Frames(1000);
