@@ -36,7 +36,8 @@ public:
     islet::Ref<game::GoldLerp> GoldLerp;
     islet::Ref<game::PlayerHP> PlayerHP;
     islet::Ref<game::DayNightCycle> DayNightCycle;
-    // Enemies allowed per night; the first frame reads it from "EnemySpawnCount" (4 when missing).
+    // Enemies allowed per night; the first frame reads it from "EnemySpawnCount" (4 when missing,
+    // 0 to 1000: a stored value outside reads as the nearer end, with a warning).
     int enemySpawnCount = 0;
     int enemiesSpawned = 0;
     int enemiesDestroyed = 0;
@@ -49,7 +50,8 @@ public:
     // A turret slot has been unlocked in this game (the free first turret, or a restored one).
     bool firstTurretUnlocked = false;
 
-    // enemySpawnCount += 1, stored under "EnemySpawnCount".
+    // enemySpawnCount += 1 (up to 1000), stored under "EnemySpawnCount". A turret bought raises it; a
+    // turret restored at a start does not, since its purchase already did.
     void InceraseEnemeySpawnCount();
     void EnemySpawned() { ++enemiesSpawned; }
     bool CanSpawnEnemy() const { return enemiesSpawned < enemySpawnCount; }

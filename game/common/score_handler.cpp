@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text_label.h"
 #include "game/common/pref_keys.h"
+#include "game/common/saturating.h"
 #include "game/common/single_instance.h"
 
 namespace game {
@@ -28,7 +29,9 @@ ISLET_REGISTER(ScoreHandler) {
         .Op("UpdateSlimeCapacity", &ScoreHandler::UpdateSlimeCapacity);
 }
 
-void ScoreHandler::OnWake() { RegisterSingleInstance(Instance, *this); }
+void ScoreHandler::OnWake() {
+    RegisterSingleInstance(Instance, *this);
+}
 
 void ScoreHandler::OnFirstFrame() {
     WriteJarCounter();
@@ -36,24 +39,24 @@ void ScoreHandler::OnFirstFrame() {
 }
 
 void ScoreHandler::AddGold(int gold) {
-    ownedGold += gold;
+    ownedGold = SaturatingAdd(ownedGold, gold);
     WriteGoldCounter();
     StoreGold();
 }
 
 void ScoreHandler::RemoveGold(int gold) {
-    ownedGold -= gold;
+    ownedGold = SaturatingAdd(ownedGold, -static_cast<std::int64_t>(gold));
     WriteGoldCounter();
     StoreGold();
 }
 
 void ScoreHandler::AddSlimes(int slime) {
-    slimesInJar += slime;
+    slimesInJar = SaturatingAdd(slimesInJar, slime);
     WriteJarCounter();
 }
 
 void ScoreHandler::RemoveSlimes(int slime) {
-    slimesInJar -= slime;
+    slimesInJar = SaturatingAdd(slimesInJar, -static_cast<std::int64_t>(slime));
     WriteJarCounter();
 }
 
@@ -70,6 +73,8 @@ void ScoreHandler::WriteJarCounter() {
     if (slimeScore) slimeScore->text = fmt::format("{}/{}", slimesInJar, slimeCapacity);
 }
 
-void ScoreHandler::StoreGold() { Prefs::Of(scene()).SetInt(prefkey::score, ownedGold); }
+void ScoreHandler::StoreGold() {
+    Prefs::Of(scene()).SetInt(prefkey::score, ownedGold);
+}
 
 }  // namespace game

@@ -24,11 +24,11 @@ public:
     int slimesInJar = 0;
     int slimeCapacity = 0;
 
-    // ownedGold += gold, rewrites the gold counter, stores "Score".
+    // ownedGold += gold, rewrites the gold counter, stores "Score". The sums stop at the int range.
     void AddGold(int gold);
     // ownedGold -= gold (it may go negative), rewrites the gold counter, stores "Score".
     void RemoveGold(int gold);
-    // slimesInJar += slime, rewrites the jar counter.
+    // slimesInJar += slime, rewrites the jar counter. Like the gold, it stops at the int range.
     void AddSlimes(int slime);
     // slimesInJar -= slime, rewrites the jar counter.
     void RemoveSlimes(int slime);

@@ -5,13 +5,14 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/present/light.h"
 #include "engine/present/water_surface.h"
 #include "engine/ui/text_label.h"
-#include "engine/prefs/prefs.h"
-#include "game/progress/fade_text.h"
 #include "game/common/game_manager.h"
 #include "game/common/pref_keys.h"
+#include "game/common/stored_values.h"
+#include "game/progress/fade_text.h"
 
 namespace game {
 
@@ -45,18 +46,25 @@ ISLET_REGISTER(DayNightCycle) {
         .Op("SetNightFirstTurret", &DayNightCycle::SetNightFirstTurret);
 }
 
-void DayNightCycle::SetDay() { StartRoutine(DaySwitch()); }
+void DayNightCycle::SetDay() {
+    StartRoutine(DaySwitch());
+}
 
-void DayNightCycle::SetNight() { StartRoutine(NightSwitch()); }
+void DayNightCycle::SetNight() {
+    StartRoutine(NightSwitch());
+}
 
-void DayNightCycle::ResetDayNightCycle() { SetDay(); }
+void DayNightCycle::ResetDayNightCycle() {
+    SetDay();
+}
 
-void DayNightCycle::SetNightFirstTurret() { SetNight(); }
+void DayNightCycle::SetNightFirstTurret() {
+    SetNight();
+}
 
 void DayNightCycle::OnFirstFrame() {
     // Only whether the clock runs is restored: every start of the game scene begins at morning.
-    PreferenceStore& prefs = Prefs::Of(scene());
-    if (prefs.HasKey(prefkey::dayNight) && prefs.GetInt(prefkey::dayNight) == 1) dayNightEnabled = true;
+    if (ReadStoredInt(scene(), prefkey::dayNight, 0) == 1) dayNightEnabled = true;
 }
 
 void DayNightCycle::OnFrame() {

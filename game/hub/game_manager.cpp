@@ -1,12 +1,16 @@
 #include "game/common/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
 #include "game/common/pref_keys.h"
+#include "game/common/saturating.h"
 #include "game/common/score_handler.h"
 #include "game/common/single_instance.h"
+#include "game/common/stored_values.h"
 #include "game/player/camera_follow.h"
 
 namespace game {
@@ -17,6 +21,8 @@ islet::Ref<GameManager> GameManager::Instance;
 
 namespace {
 constexpr int defaultEnemySpawnCount = 4;
+// No island holds enough turrets to come near this; a stored allowance beyond it is damage.
+constexpr int maxEnemySpawnCount = 1000;
 constexpr int debugGold = 500;
 }  // namespace
 
@@ -49,13 +55,11 @@ void GameManager::OnWake() {
 
 void GameManager::OnFirstFrame() {
     if (cameraFollowing) cameraFollowing->SetEnabled(true);
-    auto& prefs = Prefs::Of(scene());
-    enemySpawnCount =
-        prefs.HasKey(prefkey::enemySpawnCount) ? prefs.GetInt(prefkey::enemySpawnCount) : defaultEnemySpawnCount;
+    enemySpawnCount = ReadStoredInt(scene(), prefkey::enemySpawnCount, defaultEnemySpawnCount, 0, maxEnemySpawnCount);
 }
 
 void GameManager::InceraseEnemeySpawnCount() {
-    enemySpawnCount += 1;
+    enemySpawnCount = std::min(SaturatingAdd(enemySpawnCount, 1), maxEnemySpawnCount);
     Prefs::Of(scene()).SetInt(prefkey::enemySpawnCount, enemySpawnCount);
 }
 

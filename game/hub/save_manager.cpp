@@ -7,6 +7,7 @@
 #include "game/common/game_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/score_handler.h"
+#include "game/common/stored_values.h"
 #include "game/world/market_handler.h"
 
 namespace game {
@@ -16,6 +17,9 @@ using islet::Prefs;
 namespace {
 // Bought tiles restore 0.1 s after their first frame; the rebuild waits until they have.
 constexpr double navMeshRefreshDelay = 0.2;
+// The market's rows end at these purchase counts.
+constexpr int maxVacuumPurchases = 3;
+constexpr int maxJarPurchases = 2;
 }  // namespace
 
 ISLET_REGISTER(SaveManager) {
@@ -40,7 +44,7 @@ void SaveManager::LoadVariables() {
     auto& prefs = Prefs::Of(scene());
     ScoreHandler* ledger = ScoreHandler::Instance.get();
     if (!ledger || !prefs.HasKey(prefkey::score)) return;
-    ledger->ownedGold = prefs.GetInt(prefkey::score);
+    ledger->ownedGold = ReadStoredInt(scene(), prefkey::score, ledger->ownedGold);
     ledger->AddGold(0);
 }
 
@@ -48,10 +52,11 @@ void SaveManager::UnlockMarketUpgrades() {
     auto& prefs = Prefs::Of(scene());
     MarketHandler* market = marketHandler.get();
     if (!market) return;
-    if (prefs.HasKey(prefkey::companionUnlocked) && companionSpawnPos)
-        market->LoadCompanion(*companionSpawnPos);
-    if (prefs.HasKey(prefkey::vacuumUnlocked)) market->LoadVacuum(prefs.GetInt(prefkey::vacuumUnlocked));
-    if (prefs.HasKey(prefkey::jarUnlocked)) market->LoadJar(prefs.GetInt(prefkey::jarUnlocked));
+    if (prefs.HasKey(prefkey::companionUnlocked) && companionSpawnPos) market->LoadCompanion(*companionSpawnPos);
+    if (prefs.HasKey(prefkey::vacuumUnlocked))
+        market->LoadVacuum(ReadStoredInt(scene(), prefkey::vacuumUnlocked, 0, 0, maxVacuumPurchases));
+    if (prefs.HasKey(prefkey::jarUnlocked))
+        market->LoadJar(ReadStoredInt(scene(), prefkey::jarUnlocked, 0, 0, maxJarPurchases));
 }
 
 islet::Routine SaveManager::NavMeshRefresh() {

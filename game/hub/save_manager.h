@@ -22,7 +22,8 @@ public:
 
     // Sets the ledger's gold from "Score" when stored, then adds 0 to refresh the counter and the key.
     void LoadVariables();
-    // Restores the companion, then the vacuum level, then the jar level, each when stored.
+    // Restores the companion, then the vacuum level, then the jar level, each when stored; a stored
+    // level past the row's last (3 vacuums, 2 jars) reads as the last, with a warning.
     void UnlockMarketUpgrades();
     // Waits 0.2 s, then rebuilds the walkable mesh through the hub's builder.
     islet::Routine NavMeshRefresh();

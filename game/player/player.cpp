@@ -9,14 +9,14 @@
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/queries.h"
-#include "engine/prefs/prefs.h"
 #include "engine/present/animation_controller.h"
 #include "engine/present/particle_effect.h"
 #include "engine/ui/joystick.h"
-#include "game/defence/player_hp.h"
 #include "game/common/game_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/score_system.h"
+#include "game/common/stored_values.h"
+#include "game/defence/player_hp.h"
 
 namespace game {
 
@@ -25,6 +25,8 @@ using namespace islet;
 namespace {
 // The debug key's blow.
 constexpr int debugDamage = 5;
+// Seconds; a stored hold longer than this (or not a number) would keep every caught slime for good.
+constexpr float maxVacuumWait = 10;
 // Pressed into the ground so the mover keeps touching it.
 constexpr float groundedFallSpeed = -2;
 // Damage and revive are reached by their registered names: a health component that does not offer
@@ -63,7 +65,9 @@ ISLET_REGISTER(Player) {
         .Op("Respawn", &Player::Respawn);
 }
 
-void Player::SetMovementSpeed(int moveSpeed) { moveForce = static_cast<float>(moveSpeed); }
+void Player::SetMovementSpeed(int moveSpeed) {
+    moveForce = static_cast<float>(moveSpeed);
+}
 
 void Player::EnableParticleEffect() {
     if (ParticleEffect* swirl = tornadoEffect.get()) swirl->Play();
@@ -74,8 +78,7 @@ void Player::DisableParticleEffect() {
 }
 
 void Player::LoadVacuumValues() {
-    PreferenceStore& prefs = Prefs::Of(scene());
-    if (prefs.HasKey(prefkey::vacuumSpeed)) vacuumWaitSpeed = prefs.GetFloat(prefkey::vacuumSpeed);
+    vacuumWaitSpeed = ReadStoredFloat(scene(), prefkey::vacuumSpeed, vacuumWaitSpeed, 0, maxVacuumWait);
 }
 
 void Player::Dead() {

@@ -26,24 +26,24 @@ class Player : public islet::Component {
     ISLET_COMPONENT(Player)
 
 public:
-    float moveForce = 5;        // units per second at full deflection; 0 while dead, 1 while the vacuum holds a slime
-    float rotationSpeed = 30;   // turning: interpolation factor per second
+    float moveForce = 5;       // units per second at full deflection; 0 while dead, 1 while the vacuum holds a slime
+    float rotationSpeed = 30;  // turning: interpolation factor per second
     islet::Ref<islet::AnimationController> anim;  // bools "Run" and "Die"
     islet::Ref<islet::PhysicsBody> myBody;        // not used by the behaviour
     islet::Ref<PlayerHP> playerHp;
     islet::Ref<islet::CharacterMover> controller;
     islet::Ref<islet::Transform> groundCheck;  // centre of the ground test, at the feet
-    float gravity = -9.81f;     // units per second squared
-    float groundDistance = 0;   // radius of the ground test sphere
-    islet::LayerMask groundMask;  // layers that count as ground
+    float gravity = -9.81f;                    // units per second squared
+    float groundDistance = 0;                  // radius of the ground test sphere
+    islet::LayerMask groundMask;               // layers that count as ground
     islet::Ref<islet::Joystick> joystick;
     islet::Ref<islet::ParticleEffect> Coins;  // coin burst at the refinery
     islet::Ref<islet::SceneObject> HealthVFX;
     islet::Ref<islet::SceneObject> marketMenu;
     islet::Ref<islet::ParticleEffect> tornadoEffect;  // the suction swirl at the nozzle
-    islet::Vec3 velocity{0, 0, 0};  // the fall; only y changes
+    islet::Vec3 velocity{0, 0, 0};                    // the fall; only y changes
     bool isGrounded = false;
-    bool isVacuuming = false;   // set by the vacuum while it holds a slime
+    bool isVacuuming = false;  // set by the vacuum while it holds a slime
     islet::Ref<islet::Transform> slimeToLookAt;
     float vacuumWaitSpeed = 1.2f;  // seconds the vacuum holds a caught slime
 
@@ -52,7 +52,8 @@ public:
     // Plays / stops the suction swirl at the nozzle.
     void EnableParticleEffect();
     void DisableParticleEffect();
-    // vacuumWaitSpeed = the stored "VacuumSpeed", when the store holds it.
+    // vacuumWaitSpeed = the stored "VacuumSpeed", when the store holds a finite 0 to 10 (else it stays,
+    // with a warning).
     void LoadVacuumValues();
     // Health reached 0: "Die" on, speed 0, the hub shows its respawn panel.
     void Dead();

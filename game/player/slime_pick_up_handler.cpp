@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/present/renderer.h"
 #include "game/common/pref_keys.h"
+#include "game/common/saturating.h"
 #include "game/common/score_handler.h"
+#include "game/common/stored_values.h"
 
 namespace game {
 
@@ -17,6 +21,10 @@ namespace {
 // What a jar restored from an empty store holds.
 constexpr int defaultCapacity = 4;
 constexpr float defaultSize = 1.629286f;
+// Beyond these a stored jar is damage: each slime is a colour kept, and the jar a model on the player.
+constexpr int maxCapacity = 1000;
+constexpr float minSize = 0.01f;
+constexpr float maxSize = 100;
 }  // namespace
 
 ISLET_REGISTER(SlimePickUpHandler) {
@@ -38,17 +46,25 @@ ISLET_REGISTER(SlimePickUpHandler) {
         .Op("LoadJarValues", &SlimePickUpHandler::LoadJarValues);
 }
 
-bool SlimePickUpHandler::IsFull() { return slimeCapacity == slimeCount; }
+bool SlimePickUpHandler::IsFull() {
+    return slimeCapacity == slimeCount;
+}
 
-int SlimePickUpHandler::GetSlimeCount() { return slimeCount; }
+int SlimePickUpHandler::GetSlimeCount() {
+    return slimeCount;
+}
 
-bool SlimePickUpHandler::IsInUse() { return inUse; }
+bool SlimePickUpHandler::IsInUse() {
+    return inUse;
+}
 
-void SlimePickUpHandler::SetToUsing() { inUse = true; }
+void SlimePickUpHandler::SetToUsing() {
+    inUse = true;
+}
 
 void SlimePickUpHandler::AddSlime(Material* mat) {
     if (ScoreHandler* ledger = ScoreHandler::Instance.get()) ledger->AddSlimes(1);
-    ++slimeCount;
+    slimeCount = SaturatingAdd(slimeCount, 1);
     SetSlimeInJar(mat);
     Prefs::Of(scene()).SetInt(prefkey::slimeCount, slimeCount);
     inUse = false;
@@ -76,14 +92,14 @@ Material* SlimePickUpHandler::GetSlimeMaterial() {
         taken = slimeMaterials.back().get();
         slimeMaterials.pop_back();
     }
-    --slimeCount;
+    slimeCount = SaturatingAdd(slimeCount, -1);
     Prefs::Of(scene()).SetInt(prefkey::slimeCount, slimeCount);
     return taken;
 }
 
 void SlimePickUpHandler::SetJar() {
     if (SceneObject* model = jar.get()) model->transform().localScale += Vec3(0.25f, 0.25f, 0.25f);
-    slimeCapacity += 2;
+    slimeCapacity = SaturatingAdd(slimeCapacity, 2);
     if (ScoreHandler* ledger = ScoreHandler::Instance.get()) {
         ledger->UpdateSlimeCapacity(slimeCapacity);
         ledger->RemoveSlimes(slimeCount);
@@ -103,15 +119,19 @@ void SlimePickUpHandler::SaveJarValues() {
 
 void SlimePickUpHandler::LoadJarValues() {
     PreferenceStore& prefs = Prefs::Of(scene());
-    slimeCapacity = prefs.HasKey(prefkey::capacity) ? prefs.GetInt(prefkey::capacity) : defaultCapacity;
+    slimeCapacity = ReadStoredInt(scene(), prefkey::capacity, defaultCapacity, 0, maxCapacity);
     float size = defaultSize;
     if (prefs.HasKey(prefkey::size)) {
-        size = prefs.GetFloat(prefkey::size);
+        size = ReadStoredFloat(scene(), prefkey::size, defaultSize, minSize, maxSize);
         scene().log.Error(fmt::format("{}", size));
     }
     if (SceneObject* model = jar.get()) model->transform().localScale = Vec3(size, size, size);
-    const int stored = prefs.GetInt(prefkey::slimeCount);
-    for (int i = 0; i < stored; ++i) AddSlime(RandomMaterial());
+    const int stored = ReadStoredInt(scene(), prefkey::slimeCount, 0);
+    const int room = std::max(0, slimeCapacity - slimeCount);
+    if (stored > room)
+        scene().log.Warning(fmt::format("{} holds {} slimes, more than the jar's room for {}; {} are loaded",
+                                        prefkey::slimeCount, stored, room, room));
+    for (int i = 0; i < std::min(stored, room); ++i) AddSlime(RandomMaterial());
 }
 
 Material* SlimePickUpHandler::RandomMaterial() {

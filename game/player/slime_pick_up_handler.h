@@ -8,7 +8,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-
 #include "engine/data/asset.h"
 
 namespace islet {
@@ -24,12 +23,12 @@ class SlimePickUpHandler : public islet::Component {
 public:
     islet::Ref<islet::Transform> vacuum;  // the nozzle point caught slimes fly into
     int slimeCapacity = 0;
-    std::vector<islet::Ref<islet::SceneObject>> slimes;  // slot models in fill order
-    std::vector<islet::Ref<islet::Renderer>> slimeRenderers;  // each slot's renderer, parallel to slimes
-    std::vector<islet::AssetRef<islet::Material>> slimeMaterials;  // carried colours, oldest first
+    std::vector<islet::Ref<islet::SceneObject>> slimes;             // slot models in fill order
+    std::vector<islet::Ref<islet::Renderer>> slimeRenderers;        // each slot's renderer, parallel to slimes
+    std::vector<islet::AssetRef<islet::Material>> slimeMaterials;   // carried colours, oldest first
     std::vector<islet::AssetRef<islet::Material>> randomMaterials;  // colours for a refill from the store
-    islet::Ref<islet::SceneObject> jar;   // the jar model; its local scale grows with upgrades
-    bool inUse = false;                   // a catch is in progress (the vacuum's lock)
+    islet::Ref<islet::SceneObject> jar;  // the jar model; its local scale grows with upgrades
+    bool inUse = false;                  // a catch is in progress (the vacuum's lock)
     int slimeCount = 0;
 
     // slimeCapacity == slimeCount.
@@ -48,7 +47,9 @@ public:
     void SetJar();
     // Stores "Size" (the jar's local x scale) and "Capacity".
     void SaveJarValues();
-    // Restores capacity, size and contents from the store.
+    // Restores capacity, size and contents from the store. Values no play stores (a capacity past 1000,
+    // a size that is not a finite 0.01 to 100, more slimes than the jar has room for) are replaced,
+    // each with a warning.
     void LoadJarValues();
 
 private:

@@ -11,13 +11,14 @@
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
 #include "engine/ui/text_label.h"
+#include "game/common/game_manager.h"
+#include "game/common/pref_keys.h"
+#include "game/common/saturating.h"
+#include "game/common/score_handler.h"
 #include "game/defence/day_night_cycle.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/common/game_manager.h"
 #include "game/progress/gold_lerp.h"
-#include "game/common/pref_keys.h"
 #include "game/progress/references.h"
-#include "game/common/score_handler.h"
 #include "game/slimes/companion_ai.h"
 #include "game/slimes/slime_farm_load.h"
 
@@ -59,9 +60,13 @@ constexpr float kSlimeHeight = 0.7f;
 
 }  // namespace
 
-void SlimeFarmHandler::OnEnable() { DayNightCycle::OnNightHappened.Subscribe(this, [this] { OnNightHappened(); }); }
+void SlimeFarmHandler::OnEnable() {
+    DayNightCycle::OnNightHappened.Subscribe(this, [this] { OnNightHappened(); });
+}
 
-void SlimeFarmHandler::OnDisable() { DayNightCycle::OnNightHappened.Unsubscribe(this); }
+void SlimeFarmHandler::OnDisable() {
+    DayNightCycle::OnNightHappened.Unsubscribe(this);
+}
 
 void SlimeFarmHandler::OnFirstFrame() {
     col = GetComponent<islet::BoxCollider>();
@@ -122,7 +127,7 @@ void SlimeFarmHandler::LoadSlimeInFarm(int) {
 }
 
 void SlimeFarmHandler::AddSlimeToPen(islet::Material* color) {
-    ++slimeInBarnCount;
+    slimeInBarnCount = SaturatingAdd(slimeInBarnCount, 1);
     if (!slimeTemplate) return;
     islet::SceneObject* clone = islet::Clone(*slimeTemplate, slimeParent ? &slimeParent->transform() : nullptr);
     if (!clone) return;
@@ -154,7 +159,7 @@ islet::Routine SlimeFarmHandler::RandomPoint(islet::Ref<islet::SceneObject> go) 
     scene().log.Warning(object().Path() + ": no free point in the pen; a farm slime was not placed");
     std::erase_if(slimesInBarn, [&](const islet::Ref<islet::SceneObject>& s) { return s == go; });
     scene().Remove(*go);
-    slimeInBarnCount = std::max(0, slimeInBarnCount - 1);
+    slimeInBarnCount = std::max(0, SaturatingAdd(slimeInBarnCount, -1));
     StoreCount();
     UpdateCapacityText();
 }
@@ -189,7 +194,7 @@ void SlimeFarmHandler::Collect() {
 
 void SlimeFarmHandler::RemoveSlime() {
     if (!slimesInBarn.empty()) {
-        --slimeInBarnCount;
+        slimeInBarnCount = SaturatingAdd(slimeInBarnCount, -1);
         islet::Ref<islet::SceneObject> oldest = slimesInBarn.front();
         slimesInBarn.erase(slimesInBarn.begin());
         if (oldest) scene().Remove(*oldest);
@@ -204,13 +209,15 @@ void SlimeFarmHandler::RemoveSlime() {
 }
 
 void SlimeFarmHandler::Upgrade() {
-    maxGold += 25;
-    slimeCapacity += 2;
+    maxGold = SaturatingAdd(maxGold, 25);
+    slimeCapacity = SaturatingAdd(slimeCapacity, 2);
     Prefs::Of(scene()).SetInt(prefkey::slimeCapacity, slimeCapacity);
     UpdateCapacityText();
 }
 
-void SlimeFarmHandler::OnNightHappened() { RemoveSlime(); }
+void SlimeFarmHandler::OnNightHappened() {
+    RemoveSlime();
+}
 
 void SlimeFarmHandler::StoreCount() {
     if (load) Prefs::Of(scene()).SetInt(prefkey::Keyed(prefkey::slimesInFarm, load->id), slimeInBarnCount);

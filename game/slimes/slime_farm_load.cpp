@@ -1,9 +1,14 @@
 #include "game/slimes/slime_farm_load.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "game/common/pref_keys.h"
+#include "game/common/stored_values.h"
 #include "game/slimes/slime_farm_handler.h"
 
 namespace game {
@@ -30,9 +35,16 @@ void SlimeFarmLoad::OnFirstFrame() {
 
 islet::Routine SlimeFarmLoad::PutSlimeInFarm() {
     co_await islet::Seconds(0.3);
-    std::string key = prefkey::Keyed(prefkey::slimesInFarm, id);
-    for (int i = 0; i < Prefs::Of(scene()).GetInt(key); ++i)
-        if (farmHandler) farmHandler->LoadSlimeInFarm(1);
+    SlimeFarmHandler* farm = farmHandler.get();
+    if (!farm) co_return;
+    const std::string key = prefkey::Keyed(prefkey::slimesInFarm, id);
+    const int stored = ReadStoredInt(scene(), key, 0);
+    // Every kept slime is a body in the pen: a damaged count must not fill the island with them.
+    const int room = std::max(0, farm->slimeCapacity - farm->slimeInBarnCount);
+    if (stored > room)
+        scene().log.Warning(fmt::format("{} holds {} slimes, more than the farm's room for {}; {} are loaded", key,
+                                        stored, room, room));
+    for (int i = 0; i < std::min(stored, room); ++i) farm->LoadSlimeInFarm(1);
 }
 
 }  // namespace game

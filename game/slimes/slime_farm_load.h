@@ -19,7 +19,8 @@ public:
     islet::Ref<SlimeFarmHandler> farmHandler;
 
     const char* KeyPrefix() const override;
-    // After 0.3 s (past the farm's own first frame) one LoadSlimeInFarm per stored slime.
+    // After 0.3 s (past the farm's own first frame) one LoadSlimeInFarm per stored slime, as many as
+    // the farm has room for; a larger stored count is cut to that, with one warning.
     islet::Routine PutSlimeInFarm();
 
     void OnFirstFrame() override;

@@ -7,11 +7,12 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
-#include "game/defence/day_night_cycle.h"
 #include "game/common/game_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/score_handler.h"
 #include "game/common/single_instance.h"
+#include "game/common/stored_values.h"
+#include "game/defence/day_night_cycle.h"
 #include "game/progress/tutorial_farm.h"
 
 namespace game {
@@ -52,12 +53,9 @@ void BuildingHandler::Buy() {
 void BuildingHandler::Load() {
     if (isTutorialFarm)
         if (auto* tutorial = GetComponent<TutorialFarm>()) tutorial->CompleteTutorialFarm();
-    if (isTurret) {
-        if (GameManager* hub = GameManager::Instance.get()) {
-            hub->firstTurretUnlocked = true;
-            hub->InceraseEnemeySpawnCount();
-        }
-    }
+    // The stored allowance already counts this turret from its purchase.
+    if (isTurret)
+        if (GameManager* hub = GameManager::Instance.get()) hub->firstTurretUnlocked = true;
     Unlock();
 }
 
@@ -68,14 +66,13 @@ void BuildingHandler::Unlock() {
 
 void BuildingHandler::OnEnable() {
     if (!isTurret) return;
-    auto& prefs = Prefs::Of(scene());
-    if (prefs.GetInt(prefkey::firstTurretUnlocked) != 0) return;
+    if (ReadStoredInt(scene(), prefkey::firstTurretUnlocked, 0) != 0) return;
     // The first turret of a game is free and brings the first night.
     GameManager* hub = GameManager::Instance.get();
     if (hub && hub->DayNightCycle) hub->DayNightCycle->SetNight();
     if (hub) hub->firstTurretUnlocked = true;
     Unlock();
-    prefs.SetInt(prefkey::firstTurretUnlocked, 1);
+    Prefs::Of(scene()).SetInt(prefkey::firstTurretUnlocked, 1);
 }
 
 void BuildingHandler::OnTriggerEnter(const islet::Collider& other) {
@@ -88,7 +85,9 @@ void BuildingHandler::OnTriggerLeave(const islet::Collider& other) {
     if (BuildingByingHandler* panel = BuildingByingHandler::Instance.get()) panel->RemoveBuyingOption();
 }
 
-void BuildingByingHandler::OnWake() { RegisterSingleInstance(Instance, *this); }
+void BuildingByingHandler::OnWake() {
+    RegisterSingleInstance(Instance, *this);
+}
 
 void BuildingByingHandler::ShowBuyingOption(BuildingHandler& buildingHandler, int buildingPrice,
                                             const std::string& name) {

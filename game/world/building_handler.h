@@ -26,9 +26,9 @@ public:
     bool isTurret = false;
     bool isTutorialFarm = false;
 
-    // The purchased unlock.
+    // The purchased unlock; a turret raises the night's enemy allowance.
     void Buy();
-    // The restoring unlock, called by the building kind's load component.
+    // The restoring unlock, called by the building kind's load component; the allowance stays.
     void Load() override;
 
     void OnEnable() override;

@@ -8,10 +8,11 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/prefs/prefs.h"
-#include "game/defence/player_hp.h"
 #include "game/common/game_manager.h"
 #include "game/common/pref_keys.h"
 #include "game/common/score_handler.h"
+#include "game/common/stored_values.h"
+#include "game/defence/player_hp.h"
 #include "game/world/map_tile.h"
 
 namespace game {
@@ -57,7 +58,9 @@ void TileByingHandler::OnFirstFrame() {
         auto& prefs = Prefs::Of(scene());
         std::string owned = prefkey::Keyed(prefkey::mapTile, mapTile_->tileID);
         std::string remaining = RemainingPriceKey();
-        if (!prefs.HasKey(owned) && prefs.HasKey(remaining)) tilePrice = std::max(0, prefs.GetInt(remaining));
+        // A remainder is never more than the price it is left of, nor below nothing.
+        if (!prefs.HasKey(owned) && prefs.HasKey(remaining))
+            tilePrice = ReadStoredInt(scene(), remaining, tilePrice, 0, std::max(0, tilePrice));
     }
     ShowPrice();
     if (firstBuyableTile && priceParent) priceParent->SetActive(true);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/prefs/prefs.h"
+#include "engine/ui/text_label.h"
 #include "game/common/score_handler.h"
 #include "tests/support/scene_fixture.h"
 
@@ -41,6 +44,43 @@ TEST_F(LedgerTest, EveryGoldChangeStoresTheNewTotal) {
         ASSERT_TRUE(prefs.HasKey("Score"));
         EXPECT_EQ(prefs.GetInt("Score"), step.expected);
     }
+}
+
+TEST_F(LedgerTest, CountsStopAtTheIntRangeInsteadOfWrapping) {
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int start;
+        void (ScoreHandler::*change)(int);
+        int amount;
+        int expected;
+    } cases[] = {
+        {"a collection onto a stored maximum", most, &ScoreHandler::AddGold, 14, most},
+        {"one gold onto the maximum", most, &ScoreHandler::AddGold, 1, most},
+        {"up to the maximum exactly", most - 5, &ScoreHandler::AddGold, 5, most},
+        {"a price off the minimum", least, &ScoreHandler::RemoveGold, 10, least},
+        {"removing the minimum itself", 0, &ScoreHandler::RemoveGold, least, most},
+        {"an ordinary sum near the top", -5, &ScoreHandler::AddGold, most, most - 5},
+    };
+    auto& prefs = Prefs::Of(scene);
+    ScoreHandler* ledger = AddLedger();
+    ledger->goldScore = scene.CreateObject("GoldCounter")->AddComponent<islet::TextLabel>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ledger->ownedGold = c.start;
+        (ledger->*c.change)(c.amount);
+        EXPECT_EQ(ledger->ownedGold, c.expected);
+        EXPECT_EQ(prefs.GetInt("Score"), c.expected);
+        EXPECT_EQ(ledger->goldScore->text, std::to_string(c.expected));
+    }
+
+    ledger->slimesInJar = most;
+    ledger->AddSlimes(1);
+    EXPECT_EQ(ledger->slimesInJar, most);
+    ledger->slimesInJar = least;
+    ledger->RemoveSlimes(1);
+    EXPECT_EQ(ledger->slimesInJar, least);
 }
 
 TEST_F(LedgerTest, SlimeCountsAreNotStored) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text_label.h"
@@ -81,6 +83,38 @@ TEST_F(FarmPersistenceTest, BoughtFarmComesBackWithItsSlimesAboutAFifthOfASecond
     // Reloading neither rewrites the count nor the purchase marker.
     EXPECT_EQ(prefs.GetInt("SlimesInFarm3"), 3);
     EXPECT_EQ(prefs.GetInt("SlimeFarm3"), 3);
+}
+
+TEST_F(FarmPersistenceTest, AStoredCountBeyondTheCapacityLoadsAFullPenWithOneWarning) {
+    struct Case {
+        const char* what;
+        int stored;
+        int loaded;
+        const char* warning;  // a piece of the one warning, or nullptr for none
+    } cases[] = {
+        {"a full pen", 4, 4, nullptr},
+        {"a damaged count", 2000, 4, "SlimesInFarm3 holds 2000 slimes, more than the farm's room for 4"},
+        {"the int maximum", std::numeric_limits<int>::max(), 4, "holds 2147483647 slimes"},
+        {"below zero", -1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        scene.log.Clear();
+        auto& prefs = Prefs::Of(scene);
+        prefs.DeleteAll();
+        SetUp();
+        prefs.SetInt("SlimeFarm3", 3);
+        prefs.SetInt("SlimesInFarm3", c.stored);
+        RunFor(0.5);
+        EXPECT_EQ(farm->slimeInBarnCount, c.loaded);
+        EXPECT_EQ(ShownSlimes(), c.loaded);
+        ASSERT_EQ(Warnings().size(), c.warning ? 1u : 0u);
+        if (c.warning) {
+            EXPECT_NE(Warnings()[0].find(c.warning), std::string::npos) << Warnings()[0];
+        }
+        EXPECT_EQ(prefs.GetInt("SlimesInFarm3"), c.stored) << "the stored count is left for the next change";
+    }
 }
 
 TEST_F(FarmPersistenceTest, StoredCountOfZeroLoadsNothing) {

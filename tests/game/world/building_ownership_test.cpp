@@ -1,11 +1,11 @@
-#include <functional>
-
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/prefs/prefs.h"
+#include "game/common/game_manager.h"
 #include "game/defence/medbay_persistence.h"
 #include "game/defence/turret_persistence.h"
-#include "game/common/game_manager.h"
 #include "game/world/building_handler.h"
 #include "game/world/market_persistence.h"
 #include "tests/support/scene_fixture.h"
@@ -88,7 +88,7 @@ TEST_F(BuildingOwnershipTest, BoughtBuildingIsMarkedAndComesBackBoughtAtTheNextS
     }
 }
 
-TEST_F(BuildingOwnershipTest, FreeFirstTurretIsStoredLikeABoughtOneAndRestoredWithTheAllowance) {
+TEST_F(BuildingOwnershipTest, FreeFirstTurretIsStoredLikeABoughtOneAndRestoredWithoutRaisingTheAllowance) {
     auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
     Slot slot = MakeSlot(kKinds[0]);
     slot.handler->isTurret = true;
@@ -105,7 +105,8 @@ TEST_F(BuildingOwnershipTest, FreeFirstTurretIsStoredLikeABoughtOneAndRestoredWi
     slot.root->SetActive(true);
     EXPECT_TRUE(slot.built->activeSelf()) << "restored, not offered again";
     EXPECT_TRUE(hub->firstTurretUnlocked);
-    EXPECT_EQ(hub->enemySpawnCount, allowance + 1);
+    EXPECT_EQ(hub->enemySpawnCount, allowance) << "the free turret never raised it, and a restore does not";
+    EXPECT_FALSE(Prefs::Of(scene).HasKey("EnemySpawnCount"));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
-#include "game/defence/day_night_cycle.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
+#include "game/defence/day_night_cycle.h"
 #include "game/progress/tutorial_farm.h"
 #include "game/world/building_handler.h"
 #include "tests/support/scene_fixture.h"
@@ -50,7 +50,9 @@ protected:
         if (enable) slot->SetActive(true);
         return handler;
     }
-    bool Owned(BuildingHandler* slot) { return slot->unlockedVersion->activeSelf() && !slot->lockedVersion->activeSelf(); }
+    bool Owned(BuildingHandler* slot) {
+        return slot->unlockedVersion->activeSelf() && !slot->lockedVersion->activeSelf();
+    }
 };
 
 TEST_F(BuildingTest, BuyingAtExactlyThePriceUnlocksAndLeavingClearsTheLabel) {
@@ -94,16 +96,27 @@ TEST_F(BuildingTest, FirstTurretSlotIsFreeOncePerSaveAndStartsTheNight) {
     EXPECT_FALSE(Owned(farm));
 }
 
-TEST_F(BuildingTest, RestoredTurretRaisesTheAllowanceAndMarksTheFirstTurret) {
+TEST_F(BuildingTest, ABoughtTurretRaisesTheAllowanceARestoredOneOnlyMarksTheFirstTurret) {
+    struct Case {
+        const char* what;
+        bool restore;
+        int raise;
+    } cases[] = {{"bought", false, 1}, {"restored at a start: its purchase raised it already", true, 0}};
     Prefs::Of(scene).SetInt("FirstTurretUnlocked", 1);
+    Prefs::Of(scene).SetInt("EnemySpawnCount", 6);
     Frame();  // the hub reads its allowance on its first frame
-    int allowance = hub->enemySpawnCount;
-    BuildingHandler* turret = MakeSlot("Turret", 100, true);
-    EXPECT_FALSE(Owned(turret));
-    turret->Load();
-    EXPECT_TRUE(Owned(turret));
-    EXPECT_TRUE(hub->firstTurretUnlocked);
-    EXPECT_EQ(hub->enemySpawnCount, allowance + 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hub->firstTurretUnlocked = false;
+        const int allowance = hub->enemySpawnCount;
+        BuildingHandler* turret = MakeSlot(std::string("Turret ") + c.what, 100, true);
+        EXPECT_FALSE(Owned(turret));
+        c.restore ? turret->Load() : turret->Buy();
+        EXPECT_TRUE(Owned(turret));
+        EXPECT_EQ(hub->firstTurretUnlocked, c.restore);
+        EXPECT_EQ(hub->enemySpawnCount, allowance + c.raise);
+        EXPECT_EQ(Prefs::Of(scene).GetInt("EnemySpawnCount"), allowance + c.raise);
+    }
 }
 
 TEST_F(BuildingTest, TutorialFarmBoughtUnlocksTriggersRestoredCompletesIt) {
