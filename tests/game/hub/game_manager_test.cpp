@@ -1,9 +1,13 @@
+#include "game/common/game_manager.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/prefs/prefs.h"
-#include "game/player/camera_follow.h"
-#include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
+#include "game/player/camera_follow.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -24,7 +28,8 @@ TEST_F(GameManagerTest, FirstFrameReadsTheEnemyAllowance) {
         bool stored;
         int value;
         int expected;
-    } cases[] = {{"a new game allows 4", false, 0, 4}, {"stored value", true, 7, 7}, {"stored 0 is read as 0", true, 0, 0}};
+    } cases[] = {
+        {"a new game allows 4", false, 0, 4}, {"stored value", true, 7, 7}, {"stored 0 is read as 0", true, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         islet::Scene local;
@@ -33,6 +38,32 @@ TEST_F(GameManagerTest, FirstFrameReadsTheEnemyAllowance) {
         hub->enemySpawnCount = 99;
         local.RunFrame(1.0f / 60);
         EXPECT_EQ(hub->enemySpawnCount, c.expected);
+    }
+}
+
+TEST_F(GameManagerTest, AStoredAllowanceBeyondSaneBoundsIsReadAsTheBoundAndNeverGrowsPastIt) {
+    struct Case {
+        const char* what;
+        int stored;
+        int read;
+        bool warns;
+    } cases[] = {
+        {"the bound itself", 1000, 1000, false},
+        {"just past it", 1001, 1000, true},
+        {"the int maximum", std::numeric_limits<int>::max(), 1000, true},
+        {"below zero", -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        islet::Scene local;
+        Prefs::Of(local).SetInt("EnemySpawnCount", c.stored);
+        GameManager* hub = local.CreateObject("Hub")->AddComponent<GameManager>();
+        local.RunFrame(1.0f / 60);
+        EXPECT_EQ(hub->enemySpawnCount, c.read);
+        EXPECT_EQ(local.log.Count(islet::LogLevel::Warning), c.warns ? 1u : 0u);
+        hub->InceraseEnemeySpawnCount();
+        EXPECT_EQ(hub->enemySpawnCount, std::min(c.read + 1, 1000));
+        EXPECT_EQ(Prefs::Of(local).GetInt("EnemySpawnCount"), hub->enemySpawnCount);
     }
 }
 
