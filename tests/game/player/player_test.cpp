@@ -1,6 +1,9 @@
+#include "game/player/player.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/input/input.h"
 #include "engine/physics/character_mover.h"
@@ -9,10 +12,9 @@
 #include "engine/present/animation_controller.h"
 #include "engine/present/particle_effect.h"
 #include "engine/ui/joystick.h"
-#include "game/defence/player_hp.h"
-#include "game/player/player.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_system.h"
+#include "game/defence/player_hp.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -237,6 +239,17 @@ TEST_F(PlayerTest, LoadVacuumValues) {
     Prefs::Of(scene).SetFloat("VacuumSpeed", 0.5f);
     player->LoadVacuumValues();
     EXPECT_FLOAT_EQ(player->vacuumWaitSpeed, 0.5f);
+
+    // A hold that never ends (or is no time at all) would keep every caught slime in the nozzle.
+    const float damaged[] = {std::nanf(""), std::numeric_limits<float>::infinity(), -1, 1e9f};
+    for (float stored : damaged) {
+        SCOPED_TRACE(stored);
+        scene.log.Clear();
+        Prefs::Of(scene).SetFloat("VacuumSpeed", stored);
+        player->LoadVacuumValues();
+        EXPECT_FLOAT_EQ(player->vacuumWaitSpeed, 0.5f) << "the player keeps its value";
+        EXPECT_EQ(Warnings().size(), 1u);
+    }
 }
 
 }  // namespace

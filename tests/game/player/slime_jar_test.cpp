@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "engine/prefs/prefs.h"
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
-#include "game/player/slime_pick_up_handler.h"
 #include "game/common/score_handler.h"
+#include "game/player/slime_pick_up_handler.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -167,6 +171,51 @@ TEST_F(SlimeJarTest, RestoreWithNoColoursStillRestoresTheCount) {
     ExpectSlotsShown(3);
     EXPECT_EQ(handler->GetSlimeMaterial(), nullptr);
     EXPECT_EQ(handler->slimeCount, 2);
+}
+
+TEST_F(SlimeJarTest, LoadJarValuesFromADamagedStoreStaysWithinTheJar) {
+    constexpr int most = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::function<void(PreferenceStore&)> store;
+        int capacity;
+        int count;
+        float size;
+        std::size_t warnings = 1;  // one per value replaced
+    } cases[] = {
+        {"more slimes than the capacity", [](PreferenceStore& p) { p.SetInt("SlimeCount", most); }, 4, 4, 1.629286f},
+        {"a capacity at the int maximum",
+         [](PreferenceStore& p) {
+             p.SetInt("Capacity", most);
+             p.SetInt("SlimeCount", 3);
+         },
+         1000, 3, 1.629286f},
+        {"a negative capacity holds nothing",
+         [](PreferenceStore& p) {
+             p.SetInt("Capacity", -1);
+             p.SetInt("SlimeCount", 3);
+         },
+         0, 0, 1.629286f, 2},
+        {"a size that is not a number", [](PreferenceStore& p) { p.SetFloat("Size", std::nanf("")); }, 4, 0, 1.629286f},
+        {"an infinite size", [](PreferenceStore& p) { p.SetFloat("Size", std::numeric_limits<float>::infinity()); }, 4,
+         0, 1.629286f},
+        {"a negative size", [](PreferenceStore& p) { p.SetFloat("Size", -2); }, 4, 0, 1.629286f},
+        {"a capacity stored as a float", [](PreferenceStore& p) { p.SetFloat("Capacity", 6); }, 6, 0, 1.629286f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        scene.log.Clear();
+        Prefs::Of(scene).DeleteAll();
+        SetUp();
+        c.store(Prefs::Of(scene));
+        handler->LoadJarValues();
+        EXPECT_EQ(handler->slimeCapacity, c.capacity);
+        EXPECT_EQ(handler->slimeCount, c.count);
+        EXPECT_EQ(handler->slimeMaterials.size(), static_cast<std::size_t>(c.count));
+        EXPECT_FLOAT_EQ(jarModel->transform().localScale.x, c.size);
+        EXPECT_EQ(Warnings().size(), c.warnings) << "each replaced value is named once";
+    }
 }
 
 TEST_F(SlimeJarTest, LoadJarValuesWithNoKeys) {
