@@ -16,11 +16,21 @@ constexpr double holdSeconds = 2;
 constexpr float fadeSeconds = 1;
 }  // namespace
 
-ISLET_REGISTER(fadeText) { type.Op("FadeTextIn", &fadeText::FadeTextIn).Op("FadeTextOut", &fadeText::FadeTextOut); }
+ISLET_REGISTER(fadeText) {
+    type.Op("FadeTextIn", &fadeText::FadeTextIn).Op("FadeTextOut", &fadeText::FadeTextOut);
+}
 
-void fadeText::FadeTextIn() { StartRoutine(FadeTextToFullAlpha(fadeSeconds, GetComponent<TextLabel>())); }
+// A fade still running would pull the same alpha the other way every frame (an announcement that
+// comes while the last one fades out would never show), so a new fade ends the old ones first.
+void fadeText::FadeTextIn() {
+    StopAllRoutines();
+    StartRoutine(FadeTextToFullAlpha(fadeSeconds, GetComponent<TextLabel>()));
+}
 
-void fadeText::FadeTextOut() { StartRoutine(FadeTextToZeroAlpha(fadeSeconds, GetComponent<TextLabel>())); }
+void fadeText::FadeTextOut() {
+    StopAllRoutines();
+    StartRoutine(FadeTextToZeroAlpha(fadeSeconds, GetComponent<TextLabel>()));
+}
 
 // The alpha is not clamped: a label that overshoots stays above 1 until the fade out sets it to 1.
 Routine fadeText::FadeTextToFullAlpha(float t, Ref<TextLabel> i) {

@@ -1,3 +1,5 @@
+#include "game/defence/day_night_cycle.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,9 +10,8 @@
 #include "engine/present/light.h"
 #include "engine/present/water_surface.h"
 #include "engine/ui/text_label.h"
-#include "game/defence/day_night_cycle.h"
-#include "game/progress/fade_text.h"
 #include "game/common/game_manager.h"
+#include "game/progress/fade_text.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -99,13 +100,13 @@ TEST_F(DayNightCycleTest, SwitchLengthFollowsImmediateSwitchSpeed) {
     struct Case {
         const char* what;
         float speed;
-        int framesAfterKey;      // frames after the key's frame until the switch ends
-        float nightDial;         // 180 * min(s, 1) at the end of the night switch
-        float dayDial;           // -180 + 180 * min(s, 1) at the end of the day switch
+        int framesAfterKey;  // frames after the key's frame until the switch ends
+        float nightDial;     // 180 * min(s, 1) at the end of the night switch
+        float dayDial;       // -180 + 180 * min(s, 1) at the end of the day switch
         float nightSun, nightCarried, daySun, dayCarried;
     } cases[] = {
-        {"below 0: setup only, ends on its first step; the lights keep their intensities", -1, 0, 30, 30, 0.7f,
-         0.3f, 0.7f, 0.3f},
+        {"below 0: setup only, ends on its first step; the lights keep their intensities", -1, 0, 30, 30, 0.7f, 0.3f,
+         0.7f, 0.3f},
         {"below 1: stops short of the end values (s reaches 0.75)", 0.5f, 3, 135, -45, 0.4f, 6.05f, 0.775f, 2.075f},
         {"1 or more: reaches the end values and holds them", 2, 9, 180, 0, 0.2f, 8, 1, 0.1f},
     };
@@ -159,7 +160,7 @@ TEST_F(DayNightCycleTest, SwitchesWriteTheirLogLinesInOrder) {
     Press("A");
     Frames(4, dt);
     EXPECT_EQ(Infos(), (std::vector<std::string>{"Switching to night!", "Reached night!", "Enemies should spawn!",
-                                                  "Switching to day!", "Reached day!"}));
+                                                 "Switching to day!", "Reached day!"}));
 }
 
 TEST_F(DayNightCycleTest, SwitchesMoveTheWaterAndTheAmbientColour) {
@@ -193,6 +194,35 @@ TEST_F(DayNightCycleTest, AnnouncementFadesIn) {
     EXPECT_EQ(label->color.a, 0) << "the fade starts from transparent";
     Frame(dt);
     EXPECT_GT(label->color.a, 0);
+}
+
+TEST_F(DayNightCycleTest, AnAnnouncementDuringThePreviousOnesFadeStillShowsAndHolds) {
+    struct Case {
+        const char* what;
+        double after;  // seconds from the night's announcement to the day's
+    } cases[] = {
+        {"while the last one fades in", 0.5},
+        {"while it holds", 2.0},
+        {"while it fades out", 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        Frame(dt);
+        clock->SetNight();
+        RunFor(c.after, dt);
+        clock->SetDay();
+        EXPECT_EQ(label->text, "DAYTIME");
+        // In over 1 s, held 2 s, out over 1 s: frames of 0.25 s.
+        Frames(3, dt);
+        EXPECT_GE(label->color.a, 1) << "fully shown after its fade in";
+        for (int frame = 0; frame < 8; ++frame) {
+            Frame(dt);
+            EXPECT_GE(label->color.a, 1) << "held, frame " << frame;
+        }
+        Frames(5, dt);
+        EXPECT_LE(label->color.a, 0) << "gone after its fade out";
+    }
 }
 
 TEST_F(DayNightCycleTest, RunningDayReachesNightAtDusk) {
