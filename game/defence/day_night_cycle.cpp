@@ -21,6 +21,23 @@ using namespace islet;
 GameDelegate DayNightCycle::OnNightHappened;
 GameDelegate DayNightCycle::OnDayHappened;
 
+namespace {
+
+// What a switch moves the world's look from and to: the water from the colour of the other half of the
+// day toward waterLerpColor, the sun and the player's light between two intensities, and the dial
+// through 180 degrees from dialFrom. The night switch dims the sun to 0.2 and starts the player light
+// from 0.2, where the running day uses 0.1 for both.
+struct SwitchLook {
+    Color DayNightCycle::*waterFrom;
+    float sunFrom, sunTo;
+    float playerLightFrom, playerLightTo;
+    float dialFrom;
+};
+const SwitchLook kToDay{&DayNightCycle::nightWaterColor, 0.1f, 1.0f, 8.0f, 0.1f, -180.0f};
+const SwitchLook kToNight{&DayNightCycle::dayWaterColor, 1.0f, 0.2f, 0.2f, 8.0f, 0.0f};
+
+}  // namespace
+
 ISLET_REGISTER(DayNightCycle) {
     type.Field("playerLight", &DayNightCycle::playerLight)
         .Field("water", &DayNightCycle::water)
@@ -47,11 +64,11 @@ ISLET_REGISTER(DayNightCycle) {
 }
 
 void DayNightCycle::SetDay() {
-    StartRoutine(DaySwitch());
+    StartRoutine(Switch(true));
 }
 
 void DayNightCycle::SetNight() {
-    StartRoutine(NightSwitch());
+    StartRoutine(Switch(false));
 }
 
 void DayNightCycle::ResetDayNightCycle() {
@@ -74,11 +91,8 @@ void DayNightCycle::OnFrame() {
         ApplyLook(Color::Lerp(dayWaterColor, waterLerpColor, t), Lerp(1.0f, 0.1f, t), Lerp(0.1f, 8.0f, t),
                   180.0f * std::min(t, 1.0f));
         if (t >= 1) {
-            OnNightHappened.Raise();
-            scene().log.Info("Reached night!");
-            scene().log.Info("Enemies should spawn!");
+            ReachNight();
             dayNightEnabled = false;
-            isNight = true;
         }
     }
 
@@ -97,8 +111,41 @@ void DayNightCycle::OnFrame() {
     }
 }
 
-Routine DayNightCycle::DaySwitch() {
-    const unsigned epoch = daySwitchEpoch_;
+Routine DayNightCycle::Switch(bool toDay) {
+    unsigned& ownEpoch = toDay ? daySwitchEpoch_ : nightSwitchEpoch_;
+    const unsigned epoch = ownEpoch;
+    if (toDay)
+        BeginDaySwitch();
+    else
+        BeginNightSwitch();
+
+    const SwitchLook& look = toDay ? kToDay : kToNight;
+    float v = immediateSwitchSpeed;
+    float s = 0;
+    while (v >= 0) {
+        const float dt = scene().time.deltaTime;
+        v -= dt;
+        s += dt;
+        ApplyLook(Color::Lerp(this->*look.waterFrom, waterLerpColor, s), Lerp(look.sunFrom, look.sunTo, s),
+                  Lerp(look.playerLightFrom, look.playerLightTo, s), look.dialFrom + 180.0f * std::min(s, 1.0f));
+        co_await NextFrame();
+        if (epoch != ownEpoch) co_return;
+    }
+
+    if (!toDay) {
+        ReachNight();
+        co_return;
+    }
+    scene().log.Info("Reached day!");
+    OnDayHappened.Raise();
+    waterLerpColor = nightWaterColor;
+    t = 0;
+    co_await Seconds(5);
+    if (epoch != ownEpoch) co_return;
+    dayNightEnabled = true;
+}
+
+void DayNightCycle::BeginDaySwitch() {
     scene().log.Info("Switching to day!");
     if (GameManager* hub = GameManager::Instance.get()) hub->ResetEnemies();
     timePassed = 0;
@@ -108,29 +155,9 @@ Routine DayNightCycle::DaySwitch() {
     waterLerpColor = dayWaterColor;
     // The ambient colour moves only this one step of the switch.
     BlendAmbient(ambientDayColor);
-
-    float v = immediateSwitchSpeed;
-    float s = 0;
-    while (v >= 0) {
-        const float dt = scene().time.deltaTime;
-        v -= dt;
-        s += dt;
-        ApplyLook(Color::Lerp(nightWaterColor, waterLerpColor, s), Lerp(0.1f, 1.0f, s), Lerp(8.0f, 0.1f, s),
-                  -180.0f + 180.0f * std::min(s, 1.0f));
-        co_await NextFrame();
-        if (epoch != daySwitchEpoch_) co_return;
-    }
-    scene().log.Info("Reached day!");
-    OnDayHappened.Raise();
-    waterLerpColor = nightWaterColor;
-    t = 0;
-    co_await Seconds(5);
-    if (epoch != daySwitchEpoch_) co_return;
-    dayNightEnabled = true;
 }
 
-Routine DayNightCycle::NightSwitch() {
-    const unsigned epoch = nightSwitchEpoch_;
+void DayNightCycle::BeginNightSwitch() {
     scene().log.Info("Switching to night!");
     Announce("NIGHTTIME");
     BlendAmbient(ambientNightColor);
@@ -138,18 +165,9 @@ Routine DayNightCycle::NightSwitch() {
     waterLerpColor = nightWaterColor;
     dayNightEnabled = false;
     Prefs::Of(scene()).SetInt(prefkey::dayNight, 1);
+}
 
-    float v = immediateSwitchSpeed;
-    float s = 0;
-    while (v >= 0) {
-        const float dt = scene().time.deltaTime;
-        v -= dt;
-        s += dt;
-        ApplyLook(Color::Lerp(dayWaterColor, waterLerpColor, s), Lerp(1.0f, 0.2f, s), Lerp(0.2f, 8.0f, s),
-                  180.0f * std::min(s, 1.0f));
-        co_await NextFrame();
-        if (epoch != nightSwitchEpoch_) co_return;
-    }
+void DayNightCycle::ReachNight() {
     OnNightHappened.Raise();
     isNight = true;
     scene().log.Info("Reached night!");

@@ -31,21 +31,21 @@ public:
     islet::Ref<islet::Light> playerLight;  // carried with the player; bright at night
     islet::Ref<islet::WaterSurface> water;
     islet::Ref<islet::Light> lightObject;  // the sun; bright by day
-    float dayNightLengthInSeconds = 0;  // seconds from morning to dusk; positive
-    float immediateSwitchSpeed = 0;     // seconds one switch interpolates for
+    float dayNightLengthInSeconds = 0;     // seconds from morning to dusk; positive
+    float immediateSwitchSpeed = 0;        // seconds one switch interpolates for
     islet::Color dayWaterColor;
     islet::Color nightWaterColor;
     islet::Color ambientDayColor;
     islet::Color ambientNightColor;
-    islet::Color waterLerpColor;               // the colour the running day moves the water toward
-    islet::Ref<islet::SceneObject> dayNightUI;        // the dial; its world rotation about z shows the time
-    bool dayNightEnabled = false;       // the day is running
-    float nightLength = 180;            // seconds
-    float t = 0;                        // day progress, 0 at morning, 1 at dusk
-    float timePassed = 0;               // night progress, 0 to 1
+    islet::Color waterLerpColor;                // the colour the running day moves the water toward
+    islet::Ref<islet::SceneObject> dayNightUI;  // the dial; its world rotation about z shows the time
+    bool dayNightEnabled = false;               // the day is running
+    float nightLength = 180;                    // seconds
+    float t = 0;                                // day progress, 0 at morning, 1 at dusk
+    float timePassed = 0;                       // night progress, 0 to 1
     bool isNight = false;
-    islet::Ref<islet::SceneObject> fadeTextObj;       // carries the fade that brings the announcement in
-    islet::Ref<islet::TextLabel> fadeText;            // the announcement: "DAYTIME" or "NIGHTTIME"
+    islet::Ref<islet::SceneObject> fadeTextObj;  // carries the fade that brings the announcement in
+    islet::Ref<islet::TextLabel> fadeText;       // the announcement: "DAYTIME" or "NIGHTTIME"
 
     // Starts the day switch (a routine; its first step runs now).
     void SetDay();
@@ -60,8 +60,13 @@ private:
     void OnFirstFrame() override;
     void OnFrame() override;
 
-    islet::Routine DaySwitch();
-    islet::Routine NightSwitch();
+    // A switch to day or to night: its first steps, the blend of the look over immediateSwitchSpeed
+    // seconds, then its end (a day switch waits 5 s more before the day runs).
+    islet::Routine Switch(bool toDay);
+    void BeginDaySwitch();
+    void BeginNightSwitch();
+    // Night begins: OnNightHappened, isNight, the log lines.
+    void ReachNight();
     // Writes the look of the world: water colour, sun and player light intensities, dial angle.
     void ApplyLook(const islet::Color& waterColor, float sunIntensity, float playerLightIntensity, float dialDegrees);
     void BlendAmbient(const islet::Color& toward);
