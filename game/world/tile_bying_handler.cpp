@@ -14,6 +14,7 @@
 #include "game/common/stored_values.h"
 #include "game/defence/player_hp.h"
 #include "game/world/map_tile.h"
+#include "game/world/tile_buyable_handler.h"
 
 namespace game {
 
@@ -92,10 +93,17 @@ bool TileByingHandler::IsPlayerClose() {
     return glm::distance(trans->position(), hub->PlayerHP->transform().position()) < 10.0f;
 }
 
+bool TileByingHandler::IsPlayerAcrossASide() {
+    GameManager* hub = GameManager::Instance.get();
+    auto* offer = object().GetComponentInChildren<TileBuyableHandler>(true);
+    if (!hub || !hub->PlayerHP || !offer) return true;
+    return offer->FacesASide(hub->PlayerHP->transform().position());
+}
+
 void TileByingHandler::OnTriggerEnter(const islet::Collider& other) {
     if (other.CompareTag("Player")) {
         ScoreHandler* ledger = ScoreHandler::Instance.get();
-        if (!isBuying && IsPlayerClose() && ledger && ledger->ownedGold >= tilePrice) {
+        if (!isBuying && IsPlayerClose() && IsPlayerAcrossASide() && ledger && ledger->ownedGold >= tilePrice) {
             StartRoutine(BuyTile());
             isBuying = true;
         }
@@ -117,7 +125,7 @@ islet::Routine TileByingHandler::BuyTile() {
     int charged = tilePrice;
     for (;;) {
         if (tilePrice <= 0) {
-            Complete();
+            Buy();
             co_return;
         }
         float dt = scene().time.deltaTime;
@@ -134,14 +142,6 @@ islet::Routine TileByingHandler::BuyTile() {
         if (changed) StoreRemainingPrice();
         co_await islet::NextFrame();
     }
-}
-
-void TileByingHandler::Complete() {
-    if (floorObject) floorObject->SetActive(true);
-    if (priceParent) priceParent->SetActive(false);
-    if (currentTileCollider) currentTileCollider->SetActive(false);
-    EnableNeighbouringBuy();
-    object().SetActive(false);
 }
 
 std::string TileByingHandler::RemainingPriceKey() {

@@ -33,12 +33,15 @@ public:
 
     // Puts the tile on offer, unless it is owned (its handler object is off).
     void EnableBuying();
-    // Makes the tile owned without payment.
+    // Makes the tile owned (at the end of a purchase, or without payment at a restore).
     void Buy();
     // Switches off the "Col" objects of the neighbouring tiles that still stand.
     void EnableNeighbouringBuy();
     // True when the player is strictly less than 10 units from trans.
     bool IsPlayerClose();
+    // True unless the player stands off a corner of the tile, where no side of land leads onto it (the
+    // purchase area reaches there too); true when the tile has no offer volume to tell.
+    bool IsPlayerAcrossASide();
     islet::Routine BuyTile();
 
     void OnFirstFrame() override;
@@ -46,7 +49,6 @@ public:
     void OnTriggerLeave(const islet::Collider& other) override;
 
 private:
-    void Complete();
     // The key that keeps an unfinished purchase's remaining price, or empty without a MapTile.
     std::string RemainingPriceKey();
     void StoreRemainingPrice();

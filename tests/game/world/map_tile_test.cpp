@@ -1,11 +1,12 @@
+#include "game/world/map_tile.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
-#include "game/defence/player_hp.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
-#include "game/world/map_tile.h"
+#include "game/defence/player_hp.h"
 #include "game/world/tile_buyable_handler.h"
 #include "game/world/tile_bying_handler.h"
 #include "tests/support/scene_fixture.h"
@@ -233,6 +234,66 @@ TEST_F(MapTileTest, OnlyWalkableLandOffersAndOwnedTilesAreNeverOfferedAgain) {
     EXPECT_FALSE(t.marker->activeSelf());
     t.handler->EnableBuying();
     EXPECT_FALSE(t.marker->activeSelf());
+}
+
+// The island's measures: 10 x 10 tiles, owned floors 0.3 wider on every side, an offer volume 0.1
+// inside the tile's edges.
+constexpr float kTile = 10, kFloor = 10.6f, kOffer = 9.8f;
+
+TEST_F(MapTileTest, LandOffersOnlyTheTilesItSharesASideWith) {
+    struct Case {
+        const char* what;
+        Vec3 landAt;
+        float landSize;
+        bool offered;
+    } cases[] = {
+        {"the tile to the west", {-kTile, 0, 0}, kFloor, true},
+        {"the tile to the north", {0, 0, kTile}, kFloor, true},
+        {"the tile to the south-west, corner to corner", {-kTile, 0, -kTile}, kFloor, false},
+        {"the tile to the north-east, corner to corner", {kTile, 0, kTile}, kFloor, false},
+        {"a floor as large as the tile, under it", {0, 0, 0}, kTile, true},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec3 at(0, 0, 100.0f * id);
+        Tile t = MakeTile("T" + std::to_string(id), id, 50, 10, at);
+        ++id;
+        t.buyable->object().AddComponent<islet::BoxCollider>()->size = {kOffer, 1, kOffer};
+        SceneObject* land = scene.CreateObject("Land");
+        land->layer = scene.LayerIndex("Walkable");
+        land->transform().SetPosition(at + c.landAt);
+        auto* floor = land->AddComponent<islet::BoxCollider>();
+        floor->size = {c.landSize, 1, c.landSize};
+        Frame();
+        t.buyable->OnTriggerEnter(*floor);
+        EXPECT_EQ(t.marker->activeSelf(), c.offered);
+    }
+}
+
+TEST_F(MapTileTest, APurchaseStartsFromAcrossASideButNotOffACorner) {
+    struct Case {
+        const char* what;
+        Vec3 standing;  // from the tile's centre
+        bool starts;
+    } cases[] = {
+        {"on the land to the west, near its corner", {-5.4f, 0, -4.6f}, true},
+        {"on the land to the south", {0, 0, -5.4f}, true},
+        {"off the tile's south-west corner", {-5.4f, 0, -5.4f}, false},
+    };
+    int id = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tile t = MakeTile("T" + std::to_string(id), id, 40, 10, {0, 0, 100.0f * id});
+        ++id;
+        t.buyable->object().AddComponent<islet::BoxCollider>()->size = {kOffer, 1, kOffer};
+        player->transform().localPosition = t.root->transform().position() + c.standing;
+        Frame();
+        ledger->ownedGold = 100;
+        Enter(t);
+        EXPECT_EQ(t.handler->isBuying, c.starts);
+        Leave(t);
+    }
 }
 
 TEST_F(MapTileTest, NeighboursCollidersAreCollectedAndSwitchedOffOnPurchase) {
