@@ -77,12 +77,22 @@ void BuildingHandler::OnEnable() {
 
 void BuildingHandler::OnTriggerEnter(const islet::Collider& other) {
     if (!other.CompareTag("Player")) return;
+    visitor_ = const_cast<islet::Collider*>(&other);
     if (BuildingByingHandler* panel = BuildingByingHandler::Instance.get()) panel->ShowBuyingOption(*this, price, name);
 }
 
 void BuildingHandler::OnTriggerLeave(const islet::Collider& other) {
     if (!other.CompareTag("Player")) return;
+    visitor_ = nullptr;
     if (BuildingByingHandler* panel = BuildingByingHandler::Instance.get()) panel->RemoveBuyingOption();
+}
+
+bool BuildingHandler::IsVisited() const {
+    const islet::Collider* visitor = visitor_.get();
+    if (!visitor) return false;
+    for (const islet::Collider* volume : object().GetComponents<islet::Collider>())
+        if (volume->isTrigger) return volume->WorldBounds().Intersects(visitor->WorldBounds());
+    return true;
 }
 
 void BuildingByingHandler::OnWake() {
@@ -91,6 +101,7 @@ void BuildingByingHandler::OnWake() {
 
 void BuildingByingHandler::ShowBuyingOption(BuildingHandler& buildingHandler, int buildingPrice,
                                             const std::string& name) {
+    clearOnLeave_ = false;
     currentBuilding = &buildingHandler;
     if (buyButton) buyButton->SetActive(true);
     if (price) price->text = std::to_string(buildingPrice);
@@ -103,6 +114,7 @@ void BuildingByingHandler::ShowBuyingOption(BuildingHandler& buildingHandler, in
 }
 
 void BuildingByingHandler::RemoveBuyingOption() {
+    clearOnLeave_ = false;
     currentBuilding = nullptr;
     if (buyButton) buyButton->SetActive(false);
     ShowName(false);
@@ -117,6 +129,14 @@ void BuildingByingHandler::BuyBuilding() {
     if (buyButton) buyButton->SetActive(false);
     ShowName(false);
     ledger->RemoveGold(currentBuildingPrice);
+    // The slot's trigger volume goes with its locked version, so no leave will come from it.
+    clearOnLeave_ = true;
+}
+
+void BuildingByingHandler::OnFrame() {
+    if (!clearOnLeave_) return;
+    BuildingHandler* bought = currentBuilding.get();
+    if (!bought || !bought->IsVisited()) RemoveBuyingOption();
 }
 
 void BuildingByingHandler::ShowName(bool shown) {

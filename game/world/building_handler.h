@@ -31,12 +31,19 @@ public:
     // The restoring unlock, called by the building kind's load component; the allowance stays.
     void Load() override;
 
+    // The player who walked into the slot's trigger volume still overlaps it. Measured on the bounds,
+    // so it still answers once a purchase has switched the volume off with the locked version; true
+    // when the slot has no trigger volume of its own to measure.
+    bool IsVisited() const;
+
     void OnEnable() override;
     void OnTriggerEnter(const islet::Collider& other) override;
     void OnTriggerLeave(const islet::Collider& other) override;
 
 private:
     void Unlock();
+
+    islet::Ref<islet::Collider> visitor_;
 };
 
 class BuildingByingHandler : public islet::Component {
@@ -52,13 +59,18 @@ public:
 
     void ShowBuyingOption(BuildingHandler& buildingHandler, int buildingPrice, const std::string& name);
     void RemoveBuyingOption();
-    // Bound to the buy button: pays and unlocks when the ledger holds at least the price.
+    // Bound to the buy button: pays and unlocks when the ledger holds at least the price. The price
+    // stays shown until the player leaves the bought slot.
     void BuyBuilding();
 
     void OnWake() override;
+    void OnFrame() override;
 
 private:
     void ShowName(bool shown);
+
+    // A purchase was made and the price shows until the player is out of the bought slot.
+    bool clearOnLeave_ = false;
 };
 
 }  // namespace game

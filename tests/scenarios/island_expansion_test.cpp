@@ -1,5 +1,5 @@
 // Growing the island in the real game scene: which tiles an owned tile puts
-// on offer, and where a tile can be bought from.
+// on offer, where a tile can be bought from, and the buy panel of a building.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,31 @@ TEST_F(IslandExpansionTest, StandingInAnOwnedTilesCornerBuysNoTileOffThatCorner)
     EXPECT_FALSE(corner->isBuying);
     EXPECT_FALSE(Active("/Island/Tile_2_1/Floor"));
     EXPECT_FALSE(Prefs::Of(scene).HasKey("MapTilePrice19")) << "nothing drained for the tile off the corner";
+}
+
+TEST_F(IslandExpansionTest, TheBuyPanelsPriceShowsUntilThePlayerWalksOffTheBoughtSlot) {
+    Load(kGameScene);
+    Frames(2);
+    SceneObject* player = Object("/Player");
+    // Onto the free tutorial farm's pad, just ahead of the start.
+    player->transform().SetPosition({0, 0.02f, 1.2f});
+    RunFor(0.3);
+    ASSERT_TRUE(Active("/Hud/BuyPanel/BuyButton"));
+    EXPECT_EQ(Text("/Hud/BuyPanel/Price"), "0");
+    EXPECT_EQ(Text("/Hud/BuyPanel/Name"), "SLIME FARM");
+
+    Tap("/Hud/BuyPanel/BuyButton");
+    RunFor(0.5);
+    EXPECT_TRUE(Active("/Island/TutorialFarm/Farm"));
+    EXPECT_FALSE(Active("/Hud/BuyPanel/BuyButton"));
+    EXPECT_FALSE(Active("/Hud/BuyPanel/Name"));
+    EXPECT_TRUE(Active("/Hud/BuyPanel/Price")) << "the price does not hide with the button";
+    EXPECT_EQ(Text("/Hud/BuyPanel/Price"), "0") << "shown while the player stands on the slot";
+
+    player->transform().SetPosition({0, 0.02f, -3});
+    RunFor(0.3);
+    EXPECT_EQ(Text("/Hud/BuyPanel/Price"), "") << "cleared once the player has left";
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace

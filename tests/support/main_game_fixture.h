@@ -11,6 +11,7 @@
 
 #include "engine/data/content_error.h"
 #include "engine/data/game_file.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "tests/support/scene_fixture.h"
 
@@ -52,6 +53,12 @@ protected:
     bool Active(const std::string& path) const {
         SceneObject* object = Object(path);
         return object && object->activeInHierarchy();
+    }
+    // Taps the button at path, as a finger on the screen would.
+    void Tap(const std::string& path) {
+        Button* button = Get<Button>(path);
+        ASSERT_NE(button, nullptr) << path;
+        button->OnTap();
     }
     // The text of the screen or world label at path.
     std::string Text(const std::string& path) const {

@@ -80,6 +80,37 @@ TEST_F(BuildingTest, BuyingAtExactlyThePriceUnlocksAndLeavingClearsTheLabel) {
     EXPECT_FALSE(panel->currentBuilding);
 }
 
+TEST_F(BuildingTest, AfterAPurchaseThePriceShowsUntilThePlayerWalksOffTheSlot) {
+    // The slot's trigger volume sits on its locked version, as on the island: the purchase switches it
+    // off, so the slot itself never hears the player leave.
+    BuildingHandler* slot = MakeSlot("Farm", 50, false, false);
+    slot->lockedVersion = &slot->object();
+    auto* volume = slot->object().AddComponent<islet::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {5, 2, 5};
+    slot->object().SetActive(true);
+    ledger->ownedGold = 80;
+    Frame();
+    slot->OnTriggerEnter(*playerCollider);
+    panel->BuyBuilding();
+    ASSERT_FALSE(slot->object().activeSelf()) << "the locked version, with the slot's volume, is gone";
+    Frames(5);
+    EXPECT_EQ(panel->price->text, "50") << "the player still stands on the slot";
+    EXPECT_FALSE(panel->buyButton->activeSelf());
+    EXPECT_TRUE(panel->currentBuilding);
+
+    playerCollider->transform().SetPosition({8, 0, 0});
+    Frame();
+    EXPECT_EQ(panel->price->text, "");
+    EXPECT_FALSE(panel->currentBuilding);
+
+    // Another slot's offer is not cleared by the bought one.
+    BuildingHandler* next = MakeSlot("Next", 30, false);
+    next->OnTriggerEnter(*playerCollider);
+    Frames(3);
+    EXPECT_EQ(panel->price->text, "30");
+}
+
 TEST_F(BuildingTest, FirstTurretSlotIsFreeOncePerSaveAndStartsTheNight) {
     hub->DayNightCycle = scene.CreateObject("Clock")->AddComponent<DayNightCycle>();
     BuildingHandler* first = MakeSlot("Turret1", 100, true);
