@@ -5,10 +5,10 @@
 #include "engine/prefs/prefs.h"
 #include "engine/present/renderer.h"
 #include "engine/ui/text_label.h"
-#include "game/defence/day_night_cycle.h"
-#include "game/player/slime_pick_up_handler.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
+#include "game/defence/day_night_cycle.h"
+#include "game/player/slime_pick_up_handler.h"
 #include "game/slimes/companion_ai.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
@@ -102,13 +102,20 @@ TEST_F(SlimeFarmTest, BumpMovesTheNewestSlimesThatFitAndKeepsTheRest) {
 
 TEST_F(SlimeFarmTest, EarnsOneGoldPerSlimeEveryFiveSecondsUpToTheLimit) {
     for (int i = 0; i < 3; ++i) farm->LoadSlimeInFarm(0);
-    const int expected[] = {3, 6, 9, 10, 10};
-    for (int gold : expected) {
-        RunFor(5.0, 0.05f);
-        EXPECT_EQ(farm->earnedGold, gold);
-        EXPECT_EQ(farm->goldText->text, std::to_string(gold));
+    // Seconds since the earning loop began (on the farm's first frame, in SetUp), on both sides of each
+    // step: a period a little shorter or longer than 5 s shows on one side or the other.
+    const double started = scene.time.time;
+    struct Sample {
+        double at;
+        int gold;
+    } samples[] = {{4.9, 0}, {5.1, 3}, {9.9, 3}, {10.1, 6}, {14.9, 6}, {15.1, 9}, {19.9, 9}, {20.1, 10}, {25.1, 10}};
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.at);
+        RunFor(started + sample.at - scene.time.time, 0.05f);
+        EXPECT_EQ(farm->earnedGold, sample.gold);
+        EXPECT_EQ(farm->goldText->text, sample.gold > 0 ? std::to_string(sample.gold) : "");
+        EXPECT_EQ(sign->activeSelf(), sample.gold > 0) << "the sign shows from the first earning step";
     }
-    EXPECT_TRUE(sign->activeSelf());
 }
 
 TEST_F(SlimeFarmTest, BumpWithEmptyJarOnlyCollects) {

@@ -9,8 +9,8 @@
 #include "engine/physics/physics_body.h"
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
-#include "game/defence/day_night_cycle.h"
 #include "game/common/game_manager.h"
+#include "game/defence/day_night_cycle.h"
 #include "game/slimes/slime_movement.h"
 #include "game/slimes/slime_spawn_handler.h"
 #include "game/slimes/slime_suction_handler.h"
@@ -265,6 +265,19 @@ TEST_F(SlimeSpawnTest, SwitchedOffBeforePlacementLeavesNoHiddenClone) {
     Dawn();
     RunFor(1);
     EXPECT_TRUE(Slimes().empty()) << "a switched-off spawner does not hear the dawn";
+}
+
+TEST_F(SlimeSpawnTest, SwitchedOffAfterPlacementKeepsItsSlimes) {
+    spawner->isStartFloor = true;
+    spawner->spawnSlimes = true;
+    floor->SetActive(true);
+    RunFor(0.7);
+    ASSERT_EQ(Slimes().size(), 4u);
+    floor->SetActive(false);
+    Frame();
+    std::vector<SlimeMovement*> kept = Slimes();
+    EXPECT_EQ(kept.size(), 4u) << "placed slimes are the island's, not the floor's";
+    for (SlimeMovement* slime : kept) EXPECT_TRUE(slime->object().activeInHierarchy());
 }
 
 }  // namespace
