@@ -50,6 +50,21 @@ public:
     void MarkOwned();
 };
 
+// The pair of a kind whose working building runs from the moment it is switched on (turrets, the
+// medbay, the market): the load restores when the slot is enabled, the save marks when the building
+// is. A kind derives from these, says its component name, and names its key prefix here.
+template <const char* prefix>
+class OwnershipLoadWhenEnabled : public OwnershipLoad {
+public:
+    const char* KeyPrefix() const override { return prefix; }
+    void OnEnable() override { RestoreIfOwned(); }
+};
+
+class OwnershipSaveWhenEnabled : public OwnershipSave {
+public:
+    void OnEnable() override { MarkOwned(); }
+};
+
 // Stores id under key unless the key is already there.
 void MarkOwned(islet::Scene& scene, const std::string& key, int id);
 

@@ -1,7 +1,6 @@
 #include "game/defence/medbay_persistence.h"
 
 #include "engine/data/registry.h"
-#include "game/common/pref_keys.h"
 
 namespace game {
 
@@ -10,10 +9,6 @@ ISLET_REGISTER(MedbayLoad) {
 }
 ISLET_REGISTER(MedbaySave) {
     type.Base<OwnershipSave>();
-}
-
-const char* MedbayLoad::KeyPrefix() const {
-    return prefkey::medbay;
 }
 
 }  // namespace game

@@ -4,20 +4,16 @@
 // MedbaySave: on the built medbay; marks it bought the first time it is enabled.
 
 #include "game/common/ownership.h"
+#include "game/common/pref_keys.h"
 
 namespace game {
 
-class MedbayLoad : public OwnershipLoad {
+class MedbayLoad : public OwnershipLoadWhenEnabled<prefkey::medbay> {
     ISLET_COMPONENT(MedbayLoad)
-public:
-    const char* KeyPrefix() const override;
-    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class MedbaySave : public OwnershipSave {
+class MedbaySave : public OwnershipSaveWhenEnabled {
     ISLET_COMPONENT(MedbaySave)
-public:
-    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/defence/turret_persistence.h"
 
 #include "engine/data/registry.h"
-#include "game/common/pref_keys.h"
 
 namespace game {
 
@@ -10,10 +9,6 @@ ISLET_REGISTER(TurretLoad) {
 }
 ISLET_REGISTER(TurretSave) {
     type.Base<OwnershipSave>();
-}
-
-const char* TurretLoad::KeyPrefix() const {
-    return prefkey::turret;
 }
 
 }  // namespace game

@@ -4,20 +4,16 @@
 // TurretSave: on the built turret; marks it bought the first time it is enabled.
 
 #include "game/common/ownership.h"
+#include "game/common/pref_keys.h"
 
 namespace game {
 
-class TurretLoad : public OwnershipLoad {
+class TurretLoad : public OwnershipLoadWhenEnabled<prefkey::turret> {
     ISLET_COMPONENT(TurretLoad)
-public:
-    const char* KeyPrefix() const override;
-    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class TurretSave : public OwnershipSave {
+class TurretSave : public OwnershipSaveWhenEnabled {
     ISLET_COMPONENT(TurretSave)
-public:
-    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

@@ -1,7 +1,6 @@
 #include "game/world/market_persistence.h"
 
 #include "engine/data/registry.h"
-#include "game/common/pref_keys.h"
 
 namespace game {
 
@@ -10,10 +9,6 @@ ISLET_REGISTER(MarketLoad) {
 }
 ISLET_REGISTER(MarketSave) {
     type.Base<OwnershipSave>();
-}
-
-const char* MarketLoad::KeyPrefix() const {
-    return prefkey::marketUnlocked;
 }
 
 }  // namespace game

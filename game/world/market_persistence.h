@@ -4,20 +4,16 @@
 // MarketSave: on the built market; marks it bought the first time it is enabled.
 
 #include "game/common/ownership.h"
+#include "game/common/pref_keys.h"
 
 namespace game {
 
-class MarketLoad : public OwnershipLoad {
+class MarketLoad : public OwnershipLoadWhenEnabled<prefkey::marketUnlocked> {
     ISLET_COMPONENT(MarketLoad)
-public:
-    const char* KeyPrefix() const override;
-    void OnEnable() override { RestoreIfOwned(); }
 };
 
-class MarketSave : public OwnershipSave {
+class MarketSave : public OwnershipSaveWhenEnabled {
     ISLET_COMPONENT(MarketSave)
-public:
-    void OnEnable() override { MarkOwned(); }
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text_label.h"
 #include "game/common/score_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -12,15 +13,10 @@ namespace {
 
 using islet::Prefs;
 
-class LedgerTest : public islet::testing::SceneFixture {
-protected:
-    ScoreHandler* AddLedger(const std::string& name = "Ledger") {
-        return scene.CreateObject(name)->AddComponent<ScoreHandler>();
-    }
-};
+class LedgerTest : public islet::testing::SceneFixture {};
 
 TEST_F(LedgerTest, EveryGoldChangeStoresTheNewTotal) {
-    ScoreHandler* ledger = AddLedger();
+    ScoreHandler* ledger = testing::AddLedger(scene);
     auto& prefs = Prefs::Of(scene);
     struct Step {
         const char* what;
@@ -64,7 +60,7 @@ TEST_F(LedgerTest, CountsStopAtTheIntRangeInsteadOfWrapping) {
         {"an ordinary sum near the top", -5, &ScoreHandler::AddGold, most, most - 5},
     };
     auto& prefs = Prefs::Of(scene);
-    ScoreHandler* ledger = AddLedger();
+    ScoreHandler* ledger = testing::AddLedger(scene);
     ledger->goldScore = scene.CreateObject("GoldCounter")->AddComponent<islet::TextLabel>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +80,7 @@ TEST_F(LedgerTest, CountsStopAtTheIntRangeInsteadOfWrapping) {
 }
 
 TEST_F(LedgerTest, SlimeCountsAreNotStored) {
-    ScoreHandler* ledger = AddLedger();
+    ScoreHandler* ledger = testing::AddLedger(scene);
     ledger->AddSlimes(3);
     ledger->UpdateSlimeCapacity(6);
     ledger->RemoveSlimes(1);
@@ -94,9 +90,9 @@ TEST_F(LedgerTest, SlimeCountsAreNotStored) {
 }
 
 TEST_F(LedgerTest, SecondLedgerIsRemovedAndTheFirstStaysRegistered) {
-    ScoreHandler* first = AddLedger("First");
+    ScoreHandler* first = testing::AddLedger(scene, "First");
     EXPECT_EQ(ScoreHandler::Instance.get(), first);
-    ScoreHandler* second = AddLedger("Second");
+    ScoreHandler* second = testing::AddLedger(scene, "Second");
     EXPECT_EQ(ScoreHandler::Instance.get(), first);
     EXPECT_FALSE(second->enabled());
     ASSERT_EQ(Warnings().size(), 1u);
@@ -113,7 +109,7 @@ TEST_F(LedgerTest, ANewLedgerRegistersOnceTheOldOneIsGone) {
     scene.Remove(*old);
     Frame();
     EXPECT_FALSE(ScoreHandler::Instance);
-    ScoreHandler* fresh = AddLedger("Fresh");
+    ScoreHandler* fresh = testing::AddLedger(scene, "Fresh");
     EXPECT_EQ(ScoreHandler::Instance.get(), fresh);
     EXPECT_TRUE(Warnings().empty());
 }

@@ -11,7 +11,7 @@
 #include "engine/present/water_surface.h"
 #include "engine/ui/text_label.h"
 #include "game/common/game_manager.h"
-#include "game/progress/fade_text.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -22,14 +22,8 @@ using namespace islet;
 // A quarter of a second is exact in binary, so switch lengths count whole frames.
 constexpr float dt = 0.25f;
 
-class DayNightCycleTest : public islet::testing::SceneFixture {
+class DayNightCycleTest : public islet::testing::SceneFixture, protected testing::Clock {
 protected:
-    DayNightCycle* clock = nullptr;
-    SceneObject* dial = nullptr;
-    Light* sun = nullptr;
-    Light* carried = nullptr;
-    WaterSurface* sea = nullptr;
-    TextLabel* label = nullptr;
     int nights = 0;
     int days = 0;
 
@@ -45,25 +39,7 @@ protected:
         DayNightCycle::OnNightHappened.Subscribe(nullptr, [this] { ++nights; });
         DayNightCycle::OnDayHappened.Subscribe(nullptr, [this] { ++days; });
         scene.time.fixedDeltaTime = 1.0f;  // no physics steps in these frames
-        dial = scene.CreateObject("Dial");
-        SceneObject* host = scene.CreateObject("Clock");
-        clock = host->AddComponent<DayNightCycle>();
-        clock->dayNightUI = dial;
-        sun = scene.CreateObject("Sun")->AddComponent<Light>();
-        carried = scene.CreateObject("PlayerLight")->AddComponent<Light>();
-        sea = scene.CreateObject("Sea")->AddComponent<WaterSurface>();
-        SceneObject* announcement = scene.CreateObject("Announcement");
-        label = announcement->AddComponent<TextLabel>();
-        announcement->AddComponent<fadeText>();
-        clock->lightObject = sun;
-        clock->playerLight = carried;
-        clock->water = sea;
-        clock->fadeTextObj = announcement;
-        clock->fadeText = label;
-        clock->dayNightLengthInSeconds = 10;
-        clock->immediateSwitchSpeed = 1;
-        clock->dayWaterColor = Color(0, 0.5f, 1);
-        clock->nightWaterColor = Color(0, 0, 0.25f);
+        static_cast<testing::Clock&>(*this) = testing::AddClock(scene);
     }
     void TearDown() override {
         DayNightCycle::OnNightHappened.Clear();
@@ -337,7 +313,7 @@ TEST_F(DayNightCycleTest, StoredDayNightDecidesWhetherTheClockRuns) {
 }
 
 TEST_F(DayNightCycleTest, DaySwitchResetsTheNightsEnemyCounters) {
-    auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
+    GameManager* hub = testing::AddHub(scene);
     Frame(dt);
     hub->enemiesSpawned = 3;
     hub->enemiesDestroyed = 2;

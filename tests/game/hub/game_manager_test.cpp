@@ -8,6 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/common/score_handler.h"
 #include "game/player/camera_follow.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -15,12 +16,7 @@ namespace {
 
 using islet::Prefs;
 
-class GameManagerTest : public islet::testing::SceneFixture {
-protected:
-    GameManager* AddHub(const std::string& name = "GameManager") {
-        return scene.CreateObject(name)->AddComponent<GameManager>();
-    }
-};
+class GameManagerTest : public islet::testing::SceneFixture {};
 
 TEST_F(GameManagerTest, FirstFrameReadsTheEnemyAllowance) {
     struct Case {
@@ -34,7 +30,7 @@ TEST_F(GameManagerTest, FirstFrameReadsTheEnemyAllowance) {
         SCOPED_TRACE(c.what);
         islet::Scene local;
         if (c.stored) Prefs::Of(local).SetInt("EnemySpawnCount", c.value);
-        GameManager* hub = local.CreateObject("Hub")->AddComponent<GameManager>();
+        GameManager* hub = testing::AddHub(local);
         hub->enemySpawnCount = 99;
         local.RunFrame(1.0f / 60);
         EXPECT_EQ(hub->enemySpawnCount, c.expected);
@@ -57,7 +53,7 @@ TEST_F(GameManagerTest, AStoredAllowanceBeyondSaneBoundsIsReadAsTheBoundAndNever
         SCOPED_TRACE(c.what);
         islet::Scene local;
         Prefs::Of(local).SetInt("EnemySpawnCount", c.stored);
-        GameManager* hub = local.CreateObject("Hub")->AddComponent<GameManager>();
+        GameManager* hub = testing::AddHub(local);
         local.RunFrame(1.0f / 60);
         EXPECT_EQ(hub->enemySpawnCount, c.read);
         EXPECT_EQ(local.log.Count(islet::LogLevel::Warning), c.warns ? 1u : 0u);
@@ -68,7 +64,7 @@ TEST_F(GameManagerTest, AStoredAllowanceBeyondSaneBoundsIsReadAsTheBoundAndNever
 }
 
 TEST_F(GameManagerTest, IncreaseBeforeTheFirstFrameCountsFromTheSceneValueAndIsReadBack) {
-    GameManager* hub = AddHub();
+    GameManager* hub = testing::AddHub(scene);
     hub->enemySpawnCount = 2;  // the scene's value
     hub->InceraseEnemeySpawnCount();
     EXPECT_EQ(Prefs::Of(scene).GetInt("EnemySpawnCount"), 3);
@@ -82,7 +78,7 @@ TEST_F(GameManagerTest, IncreaseBeforeTheFirstFrameCountsFromTheSceneValueAndIsR
 TEST_F(GameManagerTest, FirstFrameEnablesTheFollowCamera) {
     CameraFollowing* camera = scene.CreateObject("Camera")->AddComponent<CameraFollowing>();
     camera->SetEnabled(false);
-    GameManager* hub = AddHub();
+    GameManager* hub = testing::AddHub(scene);
     hub->cameraFollowing = camera;
     EXPECT_FALSE(camera->enabled());
     Frame();
@@ -90,7 +86,7 @@ TEST_F(GameManagerTest, FirstFrameEnablesTheFollowCamera) {
 }
 
 TEST_F(GameManagerTest, EnemyCounters) {
-    GameManager* hub = AddHub();
+    GameManager* hub = testing::AddHub(scene);
     Frame();
     EXPECT_TRUE(hub->AllEnemiesDestroyed()) << "none spawned, none destroyed";
     for (int i = 0; i < 4; ++i) {
@@ -110,7 +106,7 @@ TEST_F(GameManagerTest, EnemyCounters) {
 }
 
 TEST_F(GameManagerTest, RespawnPanelAndDebugGold) {
-    GameManager* hub = AddHub();
+    GameManager* hub = testing::AddHub(scene);
     islet::SceneObject* panel = scene.CreateObject("RespawnPanel");
     panel->SetActive(false);
     hub->respawnPanel = panel;
@@ -119,7 +115,7 @@ TEST_F(GameManagerTest, RespawnPanelAndDebugGold) {
 
     hub->AddGoldDebug();  // no ledger: nothing happens
     EXPECT_FALSE(Prefs::Of(scene).HasKey("Score"));
-    ScoreHandler* ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+    ScoreHandler* ledger = testing::AddLedger(scene);
     ledger->ownedGold = 20;
     hub->AddGoldDebug();
     EXPECT_EQ(ledger->ownedGold, 520);
@@ -127,8 +123,8 @@ TEST_F(GameManagerTest, RespawnPanelAndDebugGold) {
 }
 
 TEST_F(GameManagerTest, SecondHubIsRemovedAndTheFirstStaysRegistered) {
-    GameManager* first = AddHub("First");
-    GameManager* second = AddHub("Second");
+    GameManager* first = testing::AddHub(scene, "First");
+    GameManager* second = testing::AddHub(scene, "Second");
     EXPECT_EQ(GameManager::Instance.get(), first);
     EXPECT_FALSE(second->enabled());
     ASSERT_EQ(Warnings().size(), 1u);

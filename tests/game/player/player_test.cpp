@@ -6,15 +6,14 @@
 #include <limits>
 
 #include "engine/input/input.h"
-#include "engine/physics/character_mover.h"
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
 #include "engine/present/animation_controller.h"
 #include "engine/present/particle_effect.h"
-#include "engine/ui/joystick.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_system.h"
 #include "game/defence/player_hp.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -25,57 +24,12 @@ using namespace islet;
 constexpr float dt = 0.02f;
 
 // A player standing on a floor on the "Walkable" layer, steered by the script's joystick.
-class PlayerTest : public islet::testing::SceneFixture {
+class PlayerTest : public islet::testing::SceneFixture, protected testing::WalkingPlayer {
 protected:
-    SceneObject* body = nullptr;
-    Player* player = nullptr;
-    AnimationController* anim = nullptr;
-    ParticleEffect* coins = nullptr;
-    SceneObject* marketMenu = nullptr;
-    SceneObject* healthVfx = nullptr;
-
     void SetUp() override {
         scene.SetLayers({"Default", "Walkable"});
         scene.time.fixedDeltaTime = dt;
-        SceneObject* floor = scene.CreateObject("Floor");
-        floor->layer = scene.LayerIndex("Walkable");
-        floor->transform().SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->size = Vec3(40, 1, 40);
-
-        SceneObject* stick = scene.CreateObject("Joystick");
-        auto* joystick = stick->AddComponent<Joystick>();
-
-        marketMenu = scene.CreateObject("MarketMenu");
-        marketMenu->SetActive(false);
-        healthVfx = scene.CreateObject("HealthVFX");
-        healthVfx->SetActive(false);
-
-        body = scene.CreateDetached("Player");
-        body->tag = "Player";
-        body->transform().SetPosition({0, 0.02f, 0});
-        auto* mover = body->AddComponent<CharacterMover>();
-        mover->radius = 0.4f;
-        mover->height = 1.8f;
-        mover->center = Vec3(0, 0.9f, 0);
-        SceneObject* feet = scene.CreateDetached("GroundCheck");
-        feet->transform().SetParent(&body->transform(), false);
-        SceneObject* coinObject = scene.CreateDetached("Coins");
-        coinObject->transform().SetParent(&body->transform(), false);
-        coins = coinObject->AddComponent<ParticleEffect>();
-        anim = body->AddComponent<AnimationController>();
-        anim->parameters = {AnimationParameter{"Run", AnimationParameterKind::Bool, 0},
-                            AnimationParameter{"Die", AnimationParameterKind::Bool, 0}};
-        player = body->AddComponent<Player>();
-        player->anim = anim;
-        player->controller = mover;
-        player->groundCheck = &feet->transform();
-        player->groundDistance = 0.2f;
-        player->groundMask = LayerMask::Of(scene.LayerIndex("Walkable"));
-        player->joystick = joystick;
-        player->Coins = coins;
-        player->marketMenu = marketMenu;
-        player->HealthVFX = healthVfx;
-        scene.Attach(*body, nullptr);
+        static_cast<testing::WalkingPlayer&>(*this) = testing::AddWalkingPlayer(scene);
         ScoreSystem::slimeScore = 0;
     }
     void Stick(float h, float v) { Input::Of(scene).SetScriptedJoystick({h, v}, h != 0 || v != 0); }
@@ -159,7 +113,7 @@ TEST_F(PlayerTest, FacesTheHeldSlimeAndIgnoresTheStick) {
 TEST_F(PlayerTest, DeadThenRespawn) {
     SceneObject* panel = scene.CreateObject("RespawnPanel");
     panel->SetActive(false);
-    auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
+    GameManager* hub = testing::AddHub(scene);
     hub->respawnPanel = panel;
     hub->playerMoveSpeed = 6;
     auto* health = body->AddComponent<PlayerHP>();

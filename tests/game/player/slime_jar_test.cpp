@@ -9,6 +9,7 @@
 #include "engine/present/renderer.h"
 #include "game/common/score_handler.h"
 #include "game/player/slime_pick_up_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -25,7 +26,7 @@ protected:
 
     void SetUp() override {
         scene.time.fixedDeltaTime = 1.0f;
-        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+        ledger = testing::AddLedger(scene);
         SceneObject* player = scene.CreateObject("Player");
         jarModel = scene.CreateObject("Jar", &player->transform());
         jarModel->transform().localScale = Vec3(1.5f);

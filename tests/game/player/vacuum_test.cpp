@@ -6,8 +6,9 @@
 #include "engine/physics/colliders.h"
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
-#include "game/player/holding_slime.h"
 #include "game/common/score_system.h"
+#include "game/player/holding_slime.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -37,11 +38,7 @@ protected:
         vacuum->NewSlimePos = &goal->transform();
     }
     void TearDown() override { ScoreSystem::slimeScore = 0; }
-    islet::Collider& Touch(const std::string& tag) {
-        SceneObject* other = scene.CreateObject(tag);
-        other->tag = tag;
-        return *other->AddComponent<islet::SphereCollider>();
-    }
+    islet::Collider& Touch(const std::string& tag) { return testing::AddTagged(scene, tag); }
 };
 
 TEST_F(VacuumTest, PlayerContactShrinksOverDurationOverSpeedAndDrawsTheItemIn) {

@@ -3,6 +3,7 @@
 #include "engine/present/camera.h"
 #include "engine/ui/canvas.h"
 #include "game/progress/gold_lerp.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -20,12 +21,8 @@ protected:
     GoldLerp* flight = nullptr;
 
     void SetUp() override {
-        SceneObject* camera = scene.CreateObject("Main Camera");
-        camera->tag = "MainCamera";
-        camera->AddComponent<islet::Camera>();
-        canvas = scene.CreateObject("Hud");
-        canvas->AddComponent<islet::Canvas>();
-        canvas->AddComponent<islet::UiRect>();
+        const testing::Screen screen = testing::AddScreen(scene);
+        canvas = screen.canvas;
         counter = scene.CreateObject("GoldCounter", &canvas->transform());
         counter->AddComponent<islet::UiRect>()->anchoredPosition = {-300, 800};
         SceneObject* coin = scene.CreateDetached("Coin");
@@ -35,7 +32,7 @@ protected:
         flight = scene.CreateObject("CoinFlight")->AddComponent<GoldLerp>();
         flight->target = counter;
         flight->goldTemplate = coin;
-        flight->canvasRect = canvas->GetComponent<islet::UiRect>();
+        flight->canvasRect = screen.canvasRect;
         flight->goldAmmount = 3;
         Frame();
     }

@@ -3,10 +3,11 @@
 #include "engine/nav/walkable_surface_builder.h"
 #include "engine/prefs/prefs.h"
 #include "game/common/game_manager.h"
+#include "game/common/score_handler.h"
+#include "game/hub/save_manager.h"
 #include "game/progress/load_scene.h"
 #include "game/progress/menu_manager.h"
-#include "game/hub/save_manager.h"
-#include "game/common/score_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -67,7 +68,7 @@ protected:
 
     void Build(bool resetStats) {
         scene.SetLayers({"Default", "Walkable"});
-        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+        ledger = testing::AddLedger(scene);
         ledger->ownedGold = 7;  // the scene's value
         save = scene.CreateObject("SaveManager")->AddComponent<SaveManager>();
         save->resetStats = resetStats;

@@ -1,16 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "engine/present/animation_controller.h"
-#include "engine/present/camera.h"
 #include "engine/data/asset.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/animation_controller.h"
+#include "engine/present/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "game/common/score_handler.h"
 #include "game/progress/fade_text.h"
 #include "game/progress/menu_collapse.h"
 #include "game/progress/menu_manager.h"
-#include "game/common/score_handler.h"
 #include "game/progress/ui_look_to_camera.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -27,7 +28,7 @@ protected:
 TEST_F(HudTest, CountersShowTheLedgerInTheirFormats) {
     TextLabel* gold = Label("Gold");
     TextLabel* jar = Label("Jar");
-    ScoreHandler* ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+    ScoreHandler* ledger = testing::AddLedger(scene);
     ledger->goldScore = gold;
     ledger->slimeScore = jar;
     ledger->ownedGold = 125;
@@ -64,7 +65,8 @@ TEST_F(HudTest, ContinueButtonIsOfferedOnlyWhenGoldIsStored) {
         bool stored;
         int score;
         bool interactable;
-    } cases[] = {{"empty store", false, 0, false}, {"stored 0 is a game", true, 0, true}, {"stored 123", true, 123, true}};
+    } cases[] = {
+        {"empty store", false, 0, false}, {"stored 0 is a game", true, 0, true}, {"stored 123", true, 123, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         islet::Scene local;

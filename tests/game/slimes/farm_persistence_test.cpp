@@ -8,7 +8,7 @@
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
 #include "game/world/building_handler.h"
-#include "tests/game/slimes/farm_slime_template.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -29,26 +29,15 @@ protected:
 
     void SetUp() override {
         scene.SetLayers({"Default", "Walkable", "Obstacle"});
-        SceneObject* root = scene.CreateObject("FarmSlot");
-        auto* load = root->AddComponent<SlimeFarmLoad>();
-        load->id = 3;
-        locked = scene.CreateObject("Locked", &root->transform());
+        const testing::Farm parts = testing::AddFarm(scene, 3, false);
+        building = parts.building;
+        farm = parts.handler;
+        locked = scene.CreateObject("Locked", &parts.slot->transform());
         slot = locked->AddComponent<BuildingHandler>();
-        building = scene.CreateObject("Farm", &root->transform());
-        building->SetActive(false);
-        building->AddComponent<islet::BoxCollider>()->size = {6, 1, 6};
-        farm = building->AddComponent<SlimeFarmHandler>();
-        farm->load = load;
-        farm->slimeCapacity = 4;
-        farm->mask = islet::LayerMask::Of(scene.LayerIndex("Obstacle"));
-        farm->capacityText = scene.CreateObject("CapacityText")->AddComponent<islet::WorldText>();
-        building->AddComponent<SlimeFarmSave>()->load = load;
+        building->AddComponent<SlimeFarmSave>()->load = parts.load;
         slot->lockedVersion = locked;
         slot->unlockedVersion = building;
-        load->buildingHandler = slot;
-        load->farmHandler = farm;
-
-        farm->slimeTemplate = testing::MakeFarmSlimeTemplate(scene);
+        parts.load->buildingHandler = slot;
     }
 
     int ShownSlimes() {

@@ -12,7 +12,7 @@
 #include "game/slimes/companion_ai.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_farm_load.h"
-#include "tests/game/slimes/farm_slime_template.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -30,46 +30,26 @@ protected:
     SlimeFarmHandler* farm = nullptr;
     SceneObject* sign = nullptr;
     islet::BoxCollider* playerCollider = nullptr;
-    std::vector<std::unique_ptr<Material>> colors;
+    testing::Palette Color;
 
     void SetUp() override {
         scene.SetLayers({"Default", "Walkable", "Obstacle"});
-        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
-        SceneObject* player = scene.CreateObject("Player");
-        player->tag = "Player";
-        player->transform().localPosition = {100, 0, 100};
-        playerCollider = player->AddComponent<islet::BoxCollider>();
-        jar = player->AddComponent<SlimePickUpHandler>();
+        ledger = testing::AddLedger(scene);
+        playerCollider = testing::AddPlayerBody(scene, {100, 0, 100});
+        jar = playerCollider->object().AddComponent<SlimePickUpHandler>();
         jar->slimeCapacity = 10;
-        auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
-        hub->SlimePickupHandler = jar;
+        testing::AddHub(scene)->SlimePickupHandler = jar;
 
-        SceneObject* slot = scene.CreateObject("Slot");
-        auto* load = slot->AddComponent<SlimeFarmLoad>();
-        load->id = 3;
-        SceneObject* building = scene.CreateObject("Farm", &slot->transform());
-        building->AddComponent<islet::BoxCollider>()->size = {6, 1, 6};
-        farm = building->AddComponent<SlimeFarmHandler>();
-        farm->load = load;
-        farm->slimeCapacity = 4;
+        farm = testing::AddFarm(scene, 3, true).handler;
         farm->maxGold = 10;
-        farm->mask = islet::LayerMask::Of(scene.LayerIndex("Obstacle"));
         farm->slimeParent = scene.CreateObject("Pen");
-        sign = scene.CreateObject("Sign", &building->transform());
+        sign = scene.CreateObject("Sign", &farm->transform());
         sign->SetActive(false);
         farm->goldBackground = sign;
         farm->goldText = scene.CreateObject("GoldText")->AddComponent<islet::WorldText>();
-        farm->capacityText = scene.CreateObject("CapacityText")->AddComponent<islet::WorldText>();
-
-        farm->slimeTemplate = testing::MakeFarmSlimeTemplate(scene);
         Frame();
     }
 
-    Material* Color(const std::string& name) {
-        colors.push_back(std::make_unique<Material>());
-        colors.back()->name = name;
-        return colors.back().get();
-    }
     void FillJar(int count) {
         for (int i = 0; i < count; ++i) {
             jar->slimeMaterials.emplace_back(Color("c" + std::to_string(i + 1)));

@@ -14,6 +14,7 @@
 #include "game/slimes/slime_movement.h"
 #include "game/slimes/slime_spawn_handler.h"
 #include "game/slimes/slime_suction_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -31,14 +32,13 @@ protected:
     SceneObject* floor = nullptr;
     SlimeSpawnHandler* spawner = nullptr;
     SceneObject* slimeTemplate = nullptr;
-    std::vector<std::unique_ptr<Material>> colors;
+    testing::Palette Color;
 
     void SetUp() override {
         scene.SetLayers({"Default", "Walkable"});
         builder = scene.CreateObject("Navigation")->AddComponent<islet::WalkableSurfaceBuilder>();
         builder->size = {40, 20, 40};
-        auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
-        hub->WalkableSurface = builder;
+        testing::AddHub(scene)->WalkableSurface = builder;
 
         slimeTemplate = scene.CreateDetached("WildSlime");
         slimeTemplate->SetActive(false);
@@ -65,11 +65,6 @@ protected:
     }
     void TearDown() override { DayNightCycle::OnDayHappened.Clear(); }
 
-    Material* Color(const std::string& name) {
-        colors.push_back(std::make_unique<Material>());
-        colors.back()->name = name;
-        return colors.back().get();
-    }
     // Every wild slime clone in the scene, placed or not.
     std::vector<SlimeMovement*> Slimes() { return scene.FindObjectsOfType<SlimeMovement>(true); }
     std::string ColorOf(SlimeMovement* slime) {

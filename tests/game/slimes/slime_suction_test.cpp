@@ -9,13 +9,14 @@
 #include "engine/present/material.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "game/common/game_manager.h"
+#include "game/common/score_handler.h"
 #include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/common/game_manager.h"
-#include "game/common/score_handler.h"
 #include "game/slimes/slime_movement.h"
 #include "game/slimes/slime_suction_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -56,7 +57,7 @@ protected:
     islet::Material green;
 
     void SetUp() override {
-        scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
+        testing::AddLedger(scene);
         SceneObject* p = scene.CreateObject("Player");
         p->tag = "Player";
         player = p->AddComponent<Player>();
@@ -72,7 +73,7 @@ protected:
         vacuum->tag = "Vacuum";
         zone = vacuum->AddComponent<islet::SphereCollider>();
         zone->isTrigger = true;
-        hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
+        hub = testing::AddHub(scene);
         hub->SlimePickupHandler = jar;
         hub->playerMoveSpeed = 6;
         SceneObject* f = scene.CreateObject("FloorZone");

@@ -8,6 +8,7 @@
 #include "game/defence/turret_persistence.h"
 #include "game/world/building_handler.h"
 #include "game/world/market_persistence.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -89,7 +90,7 @@ TEST_F(BuildingOwnershipTest, BoughtBuildingIsMarkedAndComesBackBoughtAtTheNextS
 }
 
 TEST_F(BuildingOwnershipTest, FreeFirstTurretIsStoredLikeABoughtOneAndRestoredWithoutRaisingTheAllowance) {
-    auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
+    auto* hub = testing::AddHub(scene);
     Slot slot = MakeSlot(kKinds[0]);
     slot.handler->isTurret = true;
     // Switched on again with the turret flag set: the first turret of the game is free.

@@ -7,6 +7,7 @@
 #include "game/defence/day_night_cycle.h"
 #include "game/progress/tutorial_farm.h"
 #include "game/world/building_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -24,16 +25,10 @@ protected:
 
     void SetUp() override {
         scene.time.fixedDeltaTime = 1000;
-        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
-        hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
-        SceneObject* player = scene.CreateObject("Player");
-        player->tag = "Player";
-        playerCollider = player->AddComponent<islet::BoxCollider>();
-        SceneObject* hud = scene.CreateObject("BuyPanel");
-        panel = hud->AddComponent<BuildingByingHandler>();
-        panel->buyButton = scene.CreateObject("BuyButton", &hud->transform());
-        panel->price = scene.CreateObject("Price", &hud->transform())->AddComponent<islet::TextLabel>();
-        panel->buildingName = scene.CreateObject("Name", &hud->transform())->AddComponent<islet::TextLabel>();
+        ledger = testing::AddLedger(scene);
+        hub = testing::AddHub(scene);
+        playerCollider = testing::AddPlayerBody(scene);
+        panel = testing::AddBuyPanel(scene);
     }
 
     // A slot whose component is added while the slot object is switched off, so tests choose when it is enabled.

@@ -9,6 +9,7 @@
 #include "game/defence/player_hp.h"
 #include "game/world/tile_buyable_handler.h"
 #include "game/world/tile_bying_handler.h"
+#include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -39,13 +40,10 @@ protected:
     void SetUp() override {
         scene.SetLayers({"Default", "Walkable"});
         scene.time.fixedDeltaTime = 1000;  // triggers are called directly in these tests
-        ledger = scene.CreateObject("Ledger")->AddComponent<ScoreHandler>();
-        player = scene.CreateObject("Player");
-        player->tag = "Player";
-        playerCollider = player->AddComponent<islet::BoxCollider>();
-        auto* hp = player->AddComponent<PlayerHP>();
-        auto* hub = scene.CreateObject("Hub")->AddComponent<GameManager>();
-        hub->PlayerHP = hp;
+        ledger = testing::AddLedger(scene);
+        playerCollider = testing::AddPlayerBody(scene);
+        player = &playerCollider->object();
+        testing::AddHub(scene)->PlayerHP = player->AddComponent<PlayerHP>();
     }
 
     Tile MakeTile(const std::string& name, int id, int price, float speed, Vec3 at = {0, 0, 0}) {
