@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p fuzz/build
-sources=(engine/core/*.cpp engine/routine/*.cpp engine/data/*.cpp engine/input/*.cpp engine/prefs/memory_store.cpp engine/prefs/pref_table.cpp
+sources=(engine/core/*.cpp engine/routine/*.cpp engine/data/*.cpp engine/input/*.cpp engine/script/*.cpp engine/prefs/memory_store.cpp engine/prefs/pref_table.cpp
          fuzz/loader_fuzz.cpp)
 objects=()
 for source in "${sources[@]}"; do

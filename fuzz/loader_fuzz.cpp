@@ -12,8 +12,9 @@
 
 #include "engine/data/clone.h"
 #include "engine/data/content.h"
-#include "engine/data/input_script.h"
 #include "engine/data/snapshot.h"
+#include "engine/script/input_script.h"
+#include "engine/script/script_player.h"
 
 namespace islet::fuzz {
 

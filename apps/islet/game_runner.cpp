@@ -35,21 +35,30 @@ fs::path ProgramFolder() {
 
 }  // namespace
 
+std::vector<fs::path> ContentFolders() {
+    std::vector<fs::path> places;
+    if (const char* content = std::getenv("ISLET_CONTENT"); content && *content) places.push_back(fs::path(content));
+    places.push_back(fs::path("content"));
+    for (fs::path up = ProgramFolder(); !up.empty(); up = up.parent_path()) {
+        places.push_back(up / "content");
+        if (up == up.parent_path()) break;
+    }
+    std::vector<fs::path> found;
+    for (const fs::path& place : places) {
+        std::error_code ec;
+        if (fs::is_directory(place, ec)) found.push_back(place);
+    }
+    return found;
+}
+
 std::optional<fs::path> FindGameFolder(const std::string& game, std::string& error) {
     if (!IsPlainName(game)) {
         if (IsGameFolder(game)) return fs::path(game);
         error = "no game at '" + game + "' (a game folder holds game.yaml)";
         return std::nullopt;
     }
-    std::vector<fs::path> places;
-    if (const char* content = std::getenv("ISLET_CONTENT"); content && *content) places.push_back(fs::path(content) / game);
-    places.push_back(fs::path("content") / game);
-    for (fs::path up = ProgramFolder(); !up.empty(); up = up.parent_path()) {
-        places.push_back(up / "content" / game);
-        if (up == up.parent_path()) break;
-    }
-    for (const fs::path& place : places)
-        if (IsGameFolder(place)) return place;
+    for (const fs::path& content : ContentFolders())
+        if (IsGameFolder(content / game)) return content / game;
     if (IsGameFolder(game)) return fs::path(game);
     error = "no game named '" + game + "' (looked for content/" + game + "/game.yaml here, above the program and in $ISLET_CONTENT)";
     return std::nullopt;

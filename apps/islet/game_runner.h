@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/islet/store_options.h"
 #include "engine/core/scene.h"
@@ -20,6 +21,9 @@ namespace islet::app {
 // The folder of a game: a path that holds game.yaml, or content/<name> in the
 // folder named by $ISLET_CONTENT, the current folder, or a folder above the program.
 std::optional<std::filesystem::path> FindGameFolder(const std::string& game, std::string& error);
+// The content folders FindGameFolder looks in, in its order, those that exist: $ISLET_CONTENT,
+// content/ here, then content/ in the program's folder and each folder above it.
+std::vector<std::filesystem::path> ContentFolders();
 
 struct GameRunSettings {
     std::string game = "main";  // a name under content/ or a path to a game folder

@@ -1,26 +1,38 @@
 // `islet play`: the game in a window (SDL2, OpenGL 3.3, Dear ImGui), or with
 // --headless the same game without one, printing a status line every few
-// simulated seconds, optionally played by an input script (as `islet run`'s).
+// simulated seconds, played by an input script (as `islet run`'s) or, without
+// one, going past the menu by itself.
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/islet/game_runner.h"
+#include "apps/islet/menu_start.h"
+#include "apps/islet/number_options.h"
 #include "apps/islet/script_file.h"
+#include "apps/islet/status_line.h"
 #include "apps/islet/verb.h"
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
 #include "engine/core/scene.h"
-#include "engine/prefs/prefs.h"
+#include "engine/data/snapshot.h"
+#include "engine/script/script_player.h"
 
 namespace islet::app {
 namespace {
+
+// Every frame's times are kept for the figures at the end: 24 bytes a frame.
+constexpr std::int64_t kMaxWindowFrames = 1'000'000;
+constexpr double kMaxSeconds = 1e7;
 
 struct PlayOptions {
     std::string game = "main";
@@ -44,16 +56,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 bool ParseClick(const std::string& text, window::ScriptedClick& click) {
-    char rest = 0;
-    if (std::sscanf(text.c_str(), "%d:%f:%f%c", &click.frame, &click.x, &click.y, &rest) != 3) return false;
-    return click.frame >= 1 && click.x >= 0 && click.y >= 0;
+    std::size_t first = text.find(':');
+    std::size_t second = first == std::string::npos ? first : text.find(':', first + 1);
+    if (second == std::string::npos) return false;
+    const char* end = text.data() + first;
+    if (std::from_chars(text.data(), end, click.frame).ptr != end || click.frame < 1) return false;
+    auto pixels = [](const std::string& part, float& out) {
+        char* stop = nullptr;
+        out = std::strtof(part.c_str(), &stop);
+        return !part.empty() && *stop == '\0' && std::isfinite(out) && out >= 0;
+    };
+    return pixels(text.substr(first + 1, second - first - 1), click.x) && pixels(text.substr(second + 1), click.y);
 }
 
 void PrintStatus(Scene& scene) {
-    PreferenceStore& store = Prefs::Of(scene);
-    std::printf("t=%6.1f s  frame %6lld  scene %d %s  objects %zu  gold %d  jar %d\n", scene.time.time,
-                static_cast<long long>(scene.time.frameCount), scene.buildIndex(), scene.sceneName().c_str(),
-                scene.objectCount(), store.GetInt("Score"), store.GetInt("SlimeCount"));
+    std::printf("%s\n", StatusLine(scene).c_str());
     std::fflush(stdout);
 }
 
@@ -63,19 +80,34 @@ int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
         script = ReadScriptFile(options.input, "play");
         if (!script || !ScriptFitsTheGame(*script, scene, runner.game(), 0, "play")) return 2;
     }
-    InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, nullptr);
+    bool snapshotFailed = false;
+    auto writeSnapshot = [&](const std::string& file) {
+        std::string error;
+        if (!WriteFileAtomically(file, WriteSnapshot(scene), error)) {
+            std::fprintf(stderr, "islet play: %s\n", error.c_str());
+            snapshotFailed = true;
+        }
+    };
+    InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
     double nextStatus = 0;
+    std::int64_t printedFrame = -1;
     while (scene.time.time < options.seconds - 1e-9) {
         player.BeforeFrame(runner.frameTime());
         runner.Frame();
         player.AfterFrame();
+        // Without a script nobody would press anything on the menu: press what a new player would.
+        if (!script && scene.time.frameCount == 1) {
+            std::string pressed = StartFromMenu(scene);
+            if (!pressed.empty()) std::printf("islet play: no --input script: %s\n", pressed.c_str());
+        }
         if (scene.time.time + 1e-9 >= nextStatus) {
             PrintStatus(scene);
+            printedFrame = scene.time.frameCount;
             nextStatus += options.statusEvery;
         }
     }
-    PrintStatus(scene);
-    return 0;
+    if (printedFrame != scene.time.frameCount) PrintStatus(scene);
+    return snapshotFailed ? 1 : 0;
 }
 
 int Play(const PlayOptions& options) {
@@ -96,7 +128,9 @@ int Play(const PlayOptions& options) {
     for (const std::string& text : options.clicks) {
         window::ScriptedClick click;
         if (!ParseClick(text, click)) {
-            std::fprintf(stderr, "islet play: --click wants FRAME:X:Y (window pixels from the top left), not '%s'\n",
+            std::fprintf(stderr,
+                         "islet play: --click wants FRAME:X:Y, a frame from 1 and pixels counted from the "
+                         "window's bottom left, not '%s'\n",
                          text.c_str());
             return 2;
         }
@@ -127,20 +161,27 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--game", options->game, "The game to play: main, grid, runner or softbody")->capture_default_str();
     verb.add_option("--prefs", options->prefs, "The save file, or :memory: for a save that lives for one run");
     verb.add_option("--size", options->size, "Window size in pixels, WIDTHxHEIGHT")->capture_default_str();
-    verb.add_option("--frames", options->frames, "Run this many frames at a fixed 1/60 s, then stop and print frame times")
-        ->check(CLI::PositiveNumber);
+    verb.add_option("--frames", options->frames,
+                    "Run this many frames at a fixed 1/60 s, then stop and print frame times")
+        ->check(WholeNumber(1, kMaxWindowFrames));
     verb.add_option("--screenshot", options->screenshot, "Write a PNG of the last frame (with --frames)");
-    verb.add_option("--click", options->clicks, "A left click at FRAME:X:Y, window pixels from the top left (repeatable)")
+    verb.add_option("--click", options->clicks,
+                    "A left click at FRAME:X:Y, in pixels from the window's bottom left as the game's pointer counts "
+                    "them (repeatable)")
         ->allow_extra_args(false);
-    verb.add_option("--seed", options->seed, "Seed of the random numbers (default: from the clock; 1 with --frames or --headless)");
+    verb.add_option("--seed", options->seed,
+                    "Seed of the random numbers (default: from the clock; 1 with --frames or --headless)")
+        ->check(WholeNumber(0, UINT32_MAX));
     verb.add_flag("--headless", options->headless, "No window: run the game and print a status line now and then");
     verb.add_option("--seconds", options->seconds, "With --headless: simulated seconds to run")
-        ->check(CLI::PositiveNumber)
+        ->check(Number(0, kMaxSeconds, true))
         ->capture_default_str();
     verb.add_option("--status-every", options->statusEvery, "With --headless: simulated seconds between status lines")
-        ->check(CLI::PositiveNumber)
+        ->check(Number(0, kMaxSeconds, true))
         ->capture_default_str();
-    verb.add_option("--input", options->input, "With --headless: an input script to play (as islet run's)");
+    verb.add_option("--input", options->input,
+                    "With --headless: an input script to play (as islet run's); without one the game goes past its "
+                    "menu by itself, continuing a stored game or starting a new one");
     return [options] { return Play(*options); };
 }
 

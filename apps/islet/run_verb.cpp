@@ -8,14 +8,16 @@
 // load or an input script that does not fit it (problems on standard error).
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
 #include "apps/islet/game_runner.h"
+#include "apps/islet/number_options.h"
 #include "apps/islet/script_file.h"
 #include "apps/islet/verb.h"
-#include "engine/data/input_script.h"
 #include "engine/data/snapshot.h"
+#include "engine/script/script_player.h"
 
 namespace islet::app {
 namespace {
@@ -28,11 +30,7 @@ struct RunOptions {
     std::string snapshot;
 };
 
-int Run(const RunOptions& options, bool secondsGiven) {
-    if (secondsGiven && !(options.seconds >= 0 && options.seconds <= 1e7)) {
-        std::fprintf(stderr, "islet run: --seconds must lie in 0..10000000\n");
-        return exitBadArguments;
-    }
+int Run(const RunOptions& options) {
     std::optional<InputScript> script;
     if (!options.input.empty()) {
         script = ReadScriptFile(options.input, "run");
@@ -72,19 +70,24 @@ std::function<int()> AddRunVerb(CLI::App& verb) {
     auto options = std::make_shared<RunOptions>();
     verb.add_option("--game", options->game.game, "The game: a name under content/ (main, grid, runner, softbody) or a folder")
         ->capture_default_str();
-    verb.add_option("--scene", options->game.startScene, "Build index of the scene to start in")->check(CLI::NonNegativeNumber);
-    auto* seconds = verb.add_option("--seconds", options->seconds, "Simulated seconds to run (default 10)");
-    auto* frames = verb.add_option("--frames", options->frames, "Frames to run")->check(CLI::PositiveNumber);
+    verb.add_option("--scene", options->game.startScene, "Build index of the scene to start in")
+        ->check(WholeNumber(0, 999));
+    auto* seconds =
+        verb.add_option("--seconds", options->seconds, "Simulated seconds to run (default 10)")->check(Number(0, 1e7));
+    auto* frames = verb.add_option("--frames", options->frames, "Frames to run")->check(WholeNumber(1, 1'000'000'000));
     seconds->excludes(frames);
-    verb.add_option("--frame-time", options->game.frameTime, "Seconds per frame (default 1/60)")->check(CLI::Range(1e-4, 1.0));
-    verb.add_option("--seed", options->game.seed, "Seed of the random generator")->capture_default_str();
+    verb.add_option("--frame-time", options->game.frameTime, "Seconds per frame (default 1/60)")
+        ->check(Number(1e-4, 1.0));
+    verb.add_option("--seed", options->game.seed, "Seed of the random generator")
+        ->check(WholeNumber(0, UINT32_MAX))
+        ->capture_default_str();
     verb.add_option("--prefs", options->game.prefs,
                     "The preference store: a file, or :memory: for one that lives only for this run "
                     "(default: the game's store in $XDG_DATA_HOME/islet or ~/.local/share/islet)");
     verb.add_option("--input", options->input, "An input script (YAML) to play");
     verb.add_option("--snapshot", options->snapshot, "Write the state as JSON to this file at the end");
     verb.add_flag("--log", options->game.echoLog, "Print log lines as they are written");
-    return [options, seconds] { return Run(*options, seconds->count() > 0); };
+    return [options] { return Run(*options); };
 }
 
 VerbRegistration runVerb("run", "Run a game headless at a fixed frame time, with an input script; write a snapshot", &AddRunVerb);

@@ -1,6 +1,7 @@
 #include "apps/islet/script_file.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,6 +10,12 @@
 namespace islet::app {
 
 std::optional<InputScript> ReadScriptFile(const std::string& file, const char* verb) {
+    // A folder opens as a stream that reads as empty, which would pass for a script of no steps.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "islet %s: the input script %s is a folder, not a file\n", verb, file.c_str());
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "islet %s: cannot read the input script %s\n", verb, file.c_str());

@@ -6,7 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/data/game_file.h"
-#include "engine/data/input_script.h"
+#include "engine/script/input_script.h"
 
 namespace islet::app {
 

@@ -134,9 +134,19 @@ bool LoadGameScene(Scene& scene, const GameInfo& game, int buildIndex, ContentEr
     scene.SetLayers(game.layers);
     ContentSource source = game.Source();
     std::string name;
-    if (!LoadSceneFile(scene, source, game.scenes[static_cast<std::size_t>(buildIndex)], errors, &name)) return false;
+    if (!LoadGameSceneFile(scene, source, game.scenes[static_cast<std::size_t>(buildIndex)], errors, &name))
+        return false;
     scene.SetCurrentScene(buildIndex, name);
     return true;
+}
+
+bool LoadGameSceneFile(Scene& scene, const ContentSource& source, const std::string& file, ContentErrors& errors,
+                       std::string* sceneName) {
+    std::size_t rootsBefore = scene.roots().size();
+    if (!LoadSceneFile(scene, source, file, errors, sceneName)) return false;
+    if (scene.roots().size() > rootsBefore) return true;
+    errors.Add(source.DisplayName(file), 0, 0, {}, "the scene holds no objects");
+    return false;
 }
 
 void InstallGame(Scene& scene, std::shared_ptr<const GameInfo> game) {

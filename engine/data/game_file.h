@@ -36,6 +36,10 @@ std::optional<GameInfo> ReadGame(const std::filesystem::path& folder, ContentErr
 
 // Builds scene buildIndex of the game into the scene (after a Clear) and makes it current.
 bool LoadGameScene(Scene& scene, const GameInfo& game, int buildIndex, ContentErrors& errors);
+// Loads a scene file as a game's scene loads (LoadSceneFile, next to what the scene holds): a file that
+// holds no objects is refused too, since playing it shows nothing at all.
+bool LoadGameSceneFile(Scene& scene, const ContentSource& source, const std::string& file, ContentErrors& errors,
+                       std::string* sceneName = nullptr);
 
 // Gives the scene the game's layers and a scene loader, so Scene::LoadScene(index) loads the game's scenes.
 // A scene that fails to load at run time leaves the scene empty and logs its problems as errors.

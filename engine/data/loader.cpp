@@ -1,6 +1,7 @@
 #include "engine/data/loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,13 @@ bool ReadVec3(const DocNode& node, Vec3& out) {
     return true;
 }
 
+// Beyond this the physics and the walkable-mesh builder lose all precision; no island is that large.
+constexpr float kMaxCoordinate = 1e6f;
+
+bool WithinWorld(const Vec3& v) {
+    return std::abs(v.x) <= kMaxCoordinate && std::abs(v.y) <= kMaxCoordinate && std::abs(v.z) <= kMaxCoordinate;
+}
+
 std::string Stem(const std::string& file) { return std::filesystem::path(file).stem().string(); }
 
 // Reads one noted value through the registry, resolving references against its scope.
@@ -93,6 +101,7 @@ public:
     }
     Asset* ResolveAsset(const TypeInfo& kind, const std::string& name) override { return loader_.FindAsset(kind.name, name); }
     void Error(const std::string& message) override {
+        failed_ = true;
         std::string nested = keyPath();
         std::string full = value_.keyPath;
         if (!nested.empty()) full += nested.front() == '[' ? nested : "." + nested;
@@ -101,9 +110,12 @@ public:
         loader_.Error(*value_.scope.file, DocAt(*value_.value, nested), full, text);
     }
 
+    bool failed() const { return failed_; }
+
 private:
     Loader& loader_;
     const PendingValue& value_;
+    bool failed_ = false;
 };
 
 }  // namespace
@@ -276,6 +288,8 @@ bool Loader::ApplyProperty(SceneObject& object, const std::string& key, const Do
         Vec3 v;
         if (!ReadVec3(value, v)) {
             Error(file, value, keyPath, "expected a list of 3 numbers");
+        } else if (key != "rotation" && !WithinWorld(v)) {
+            Error(file, value, keyPath, key + "s lie within -1000000..1000000");
         } else if (key == "position") {
             object.transform().localPosition = v;
         } else if (key == "rotation") {
@@ -541,7 +555,9 @@ void Loader::ReadPendingValues() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         PendingValue value = pending_[i];
         FieldReader reader(*this, value);
-        value.field->type->Read(value.field->address(value.owner), DocToJson(*value.value), reader);
+        void* field = value.field->address(value.owner);
+        value.field->type->Read(field, DocToJson(*value.value), reader);
+        if (!reader.failed() && value.field->valid && !value.field->valid(field)) reader.Error(value.field->rule);
     }
     pending_.clear();
 }

@@ -95,6 +95,9 @@ struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(void*)> address;  // from the owner (as its registered type) to the field
+    // When set, a value read from a file must pass it, or the file is refused with rule as the reason.
+    std::function<bool(const void* field)> valid;
+    std::string rule;
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -187,8 +190,18 @@ public:
 
     template <class V>
     TypeBuilder& Field(const char* name, V T::*member) {
-        info_.fields.push_back(FieldInfo{
-            name, &FieldTypeOf<V>(), [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); }});
+        FieldInfo& field = info_.fields.emplace_back();
+        field.name = name;
+        field.type = &FieldTypeOf<V>();
+        field.address = [member](void* owner) -> void* { return &(static_cast<T*>(owner)->*member); };
+        return *this;
+    }
+    // A field whose value from a file must pass valid; rule says what it must be ("more than 0").
+    template <class V>
+    TypeBuilder& Field(const char* name, V T::*member, bool (*valid)(const V&), const char* rule) {
+        Field(name, member);
+        info_.fields.back().valid = [valid](const void* field) { return valid(*static_cast<const V*>(field)); };
+        info_.fields.back().rule = rule;
         return *this;
     }
 
@@ -199,9 +212,10 @@ public:
         const TypeInfo& base = B::StaticType();
         for (const FieldInfo& f : base.fields) {
             auto address = f.address;
-            info_.fields.push_back(FieldInfo{f.name, f.type, [address](void* owner) -> void* {
-                                                 return address(static_cast<B*>(static_cast<T*>(owner)));
-                                             }});
+            FieldInfo& field = info_.fields.emplace_back(f);
+            field.address = [address](void* owner) -> void* {
+                return address(static_cast<B*>(static_cast<T*>(owner)));
+            };
         }
         for (const OpInfo& op : base.ops) {
             auto invoke = op.invoke;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/saved_values.h"
 #include "engine/data/content.h"
 #include "engine/data/object_path.h"
 #include "engine/data/registry.h"
-#include "engine/prefs/prefs.h"
 
 namespace islet {
 namespace {
@@ -143,11 +143,11 @@ std::string WriteSnapshot(Scene& scene) {
     }, true);
     out += "],\n\"prefs\":{";
     first = true;
-    if (Prefs* installed = scene.GetSystem<Prefs>()) {
-        for (const PrefEntry& e : installed->store().Entries()) {
+    if (const SavedValues* save = scene.GetSystem<SavedValues>()) {
+        for (const SavedValue& e : save->SavedValuesByKey()) {
             Ordered entry = Ordered::object();
-            entry["type"] = e.type == PrefType::Int ? "int" : "float";
-            if (e.type == PrefType::Int)
+            entry["type"] = e.isInt ? "int" : "float";
+            if (e.isInt)
                 entry["value"] = e.intValue;
             else
                 entry["value"] = JsonFloat(e.floatValue);

@@ -4,6 +4,32 @@
 
 namespace islet {
 
+namespace {
+
+constexpr std::string_view kNamedKeys[] = {"Left",   "Right", "Up",        "Down",  "Space",  "Escape",
+                                           "Return", "Tab",   "Backspace", "Shift", "Control"};
+
+}  // namespace
+
+bool IsKeyName(std::string_view name) {
+    if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F' && name[1] >= '1' && name[1] <= '9') {
+        int number = name[1] - '0';
+        if (name.size() == 3) {
+            if (name[2] < '0' || name[2] > '9') return false;
+            number = number * 10 + (name[2] - '0');
+        }
+        return number <= 12;
+    }
+    for (std::string_view key : kNamedKeys)
+        if (name == key) return true;
+    return false;
+}
+
+const char* KeyNameList() {
+    return "A-Z, 0-9, F1-F12, Left, Right, Up, Down, Space, Escape, Return, Tab, Backspace, Shift, Control";
+}
+
 Input& Input::Of(Scene& scene) { return scene.GetOrAddSystem<Input>(); }
 
 void Input::PressKey(const std::string& key) { pendingDown_.insert(key); }

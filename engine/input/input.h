@@ -3,11 +3,13 @@
 // frame. The window or an input script fills it before step 1; step 1
 // latches it, so every component of a frame sees the same input.
 //
-// Keys are named as the window names them ("A", "B", "Space", "Escape",
-// "Left", "Right", "Up", "Down", "F1"). Pointer positions are pixels from the
+// Keys are named as the window names them: "A" to "Z", "0" to "9", "F1" to
+// "F12", "Left", "Right", "Up", "Down", "Space", "Escape", "Return", "Tab",
+// "Backspace", "Shift", "Control". Pointer positions are pixels from the
 // bottom left of the screen.
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +19,11 @@
 namespace islet {
 
 class Scene;
+
+// True for one of the key names above.
+bool IsKeyName(std::string_view name);
+// The key names for messages: "A-Z, 0-9, F1-F12, Left, Right, ...".
+const char* KeyNameList();
 
 struct Touch {
     int id = 0;

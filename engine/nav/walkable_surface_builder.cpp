@@ -7,15 +7,26 @@
 
 namespace islet {
 
+namespace {
+
+bool Positive(const float& value) {
+    return value > 0;
+}
+bool PositiveSides(const Vec3& size) {
+    return size.x > 0 && size.y > 0 && size.z > 0;
+}
+
+}  // namespace
+
 ISLET_REGISTER(WalkableSurfaceBuilder) {
     type.Field("agentRadius", &WalkableSurfaceBuilder::agentRadius)
         .Field("agentHeight", &WalkableSurfaceBuilder::agentHeight)
         .Field("agentClimb", &WalkableSurfaceBuilder::agentClimb)
         .Field("agentSlope", &WalkableSurfaceBuilder::agentSlope)
         .Field("center", &WalkableSurfaceBuilder::center)
-        .Field("size", &WalkableSurfaceBuilder::size)
-        .Field("tileSize", &WalkableSurfaceBuilder::tileSize)
-        .Field("cellSize", &WalkableSurfaceBuilder::cellSize)
+        .Field("size", &WalkableSurfaceBuilder::size, &PositiveSides, "every side of the area is more than 0")
+        .Field("tileSize", &WalkableSurfaceBuilder::tileSize, &Positive, "a tile is more than 0 units")
+        .Field("cellSize", &WalkableSurfaceBuilder::cellSize, &Positive, "a cell is more than 0 units")
         .Field("walkableLayer", &WalkableSurfaceBuilder::walkableLayer)
         .Op("Rebuild", &WalkableSurfaceBuilder::Rebuild);
 }

@@ -32,6 +32,13 @@ PreferenceStore& Prefs::Of(Scene& scene) {
     return static_cast<Prefs&>(scene.AddSystem(std::make_unique<Prefs>(MakeMemoryStore()))).store();
 }
 
+std::vector<SavedValue> Prefs::SavedValuesByKey() const {
+    std::vector<SavedValue> values;
+    for (PrefEntry& e : store_->Entries())
+        values.push_back(SavedValue{std::move(e.key), e.type == PrefType::Int, e.intValue, e.floatValue});
+    return values;
+}
+
 void Prefs::Install(Scene& scene, std::unique_ptr<PreferenceStore> store) {
     if (Prefs* installed = scene.GetSystem<Prefs>()) {
         *installed = Prefs(std::move(store));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/saved_values.h"
 #include "engine/core/system.h"
 
 namespace islet {
@@ -85,8 +86,8 @@ struct StoreOpening {
 // outlive the store.
 StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options = {});
 
-// The scene's installed store.
-class Prefs : public System {
+// The scene's installed store; snapshots show its keys through SavedValues.
+class Prefs : public System, public SavedValues {
 public:
     explicit Prefs(std::unique_ptr<PreferenceStore> store);
     // The installed store; a memory store is installed on first use when none was.
@@ -94,6 +95,7 @@ public:
     static void Install(Scene& scene, std::unique_ptr<PreferenceStore> store);
 
     PreferenceStore& store() { return *store_; }
+    std::vector<SavedValue> SavedValuesByKey() const override;
 
 private:
     std::unique_ptr<PreferenceStore> store_;

@@ -1,7 +1,11 @@
+#include "apps/islet/window/input_bridge.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "apps/islet/window/input_bridge.h"
+#include <string>
+#include <vector>
+
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 
@@ -20,6 +24,42 @@ TEST(KeyName, NamesTheKeysTheGameReads) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(KeyName(c.key), c.name);
     }
+}
+
+// Scripts are checked against the input state's key names; every key the window names must be one.
+TEST(KeyName, EveryNameTheWindowGivesIsOneScriptsMayUse) {
+    std::vector<int> keys;
+    for (int ascii = 0; ascii < 128; ++ascii) keys.push_back(ascii);
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        keys.push_back(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(scancode)));
+    int named = 0;
+    for (int key : keys) {
+        std::string name = KeyName(key);
+        if (name.empty()) continue;
+        ++named;
+        EXPECT_TRUE(IsKeyName(name)) << name;
+    }
+    EXPECT_GE(named, 26 + 10 + 12 + 11);
+}
+
+TEST(WindowPoint, ClicksInEnginePixelsLandWhereThePointerReadsThem) {
+    struct Case {
+        float scaleX, scaleY;
+        int drawableHeight;
+        Vec2 pixels;
+    } cases[] = {
+        {1, 1, 960, {270, 432}},
+        {1, 1, 960, {0, 0}},      // the bottom left is the window's last row
+        {1, 1, 960, {539, 959}},  // the top right is its first
+        {2, 2, 1920, {540, 864}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pixels.x) + "," + std::to_string(c.pixels.y) + " at scale " +
+                     std::to_string(c.scaleX));
+        Vec2 point = ToWindowPoint(c.pixels, c.scaleX, c.scaleY, c.drawableHeight);
+        EXPECT_EQ(ToEnginePixels(point.x, point.y, c.scaleX, c.scaleY, c.drawableHeight), c.pixels);
+    }
+    EXPECT_EQ(ToWindowPoint({0, 0}, 1, 1, 960), Vec2(0, 959));
 }
 
 class InputBridgeTest : public ::testing::Test {

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,10 +43,10 @@ std::string Islet(const std::string& args) { return "env ASAN_OPTIONS=detect_lea
 
 bool HaveXvfb() { return RunCommand("command -v xvfb-run").code == 0; }
 
-std::string TempPath(const std::string& name) {
+std::string TempPath(const std::string& name, const std::string& extension = ".png") {
     return (std::filesystem::temp_directory_path() /
             (name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(getpid()) + ".png"))
+             std::to_string(getpid()) + extension))
         .string();
 }
 
@@ -76,8 +78,10 @@ std::string Describe(const std::array<int, 3>& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
 }
 
-// The New game button of both menus sits at the canvas's centre across and 0.45 of its height up.
-constexpr int kButtonX = 270, kButtonY = 528;  // in the default 540 × 960 window
+// The New game button of both menus sits at the canvas's centre across and 0.45 of its height up: in the
+// default 540 × 960 window, row 528 of a screenshot (rows count from the top) and 432 pixels up for a click
+// (clicks count from the bottom left, as the game's pointer does).
+constexpr int kButtonX = 270, kButtonY = 528, kButtonClickY = 432;
 
 TEST(PlayWindow, MenuScreenshotShowsTheButtonWhereTheCanvasPutsIt) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
@@ -108,8 +112,9 @@ TEST(PlayWindow, MenuScreenshotShowsTheButtonWhereTheCanvasPutsIt) {
 
 TEST(PlayWindow, AClickOnNewGameReachesTheGameScene) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
-    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonY);
-    RunResult missed = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 10 --click 3:270:100"));
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonClickY);
+    // Near the top of the window: the sky, no button.
+    RunResult missed = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 10 --click 3:270:860"));
     ASSERT_EQ(missed.code, 0) << missed.output;
     EXPECT_NE(missed.output.find("scene 0 menu"), std::string::npos) << missed.output;
     RunResult hit = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 10" + click));
@@ -130,7 +135,7 @@ TEST(PlayWindow, MainGameShowsItsMenuAndNewGameStartsTheIsland) {
     EXPECT_FALSE(Near(shot.At(kButtonX, kButtonY - 30), shot.At(kButtonX, 20), 30))
         << Describe(shot.At(kButtonX, kButtonY - 30)) << " vs " << Describe(shot.At(kButtonX, 20));
     std::filesystem::remove(png);
-    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonY);
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonClickY);
     RunResult game = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + " --frames 20" + click));
     ASSERT_EQ(game.code, 0) << game.output;
     EXPECT_NE(game.output.find("scene 1 "), std::string::npos) << game.output;
@@ -142,12 +147,66 @@ TEST(PlayWindow, WithoutADisplayAskedToPlayItSaysHowToRun) {
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
 }
 
-TEST(PlayHeadless, PrintsAStatusLineEveryFewSimulatedSeconds) {
-    RunResult r = RunCommand(Islet("play " + kTestGame + " --headless --seconds 12 --status-every 5"));
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(PlayHeadless, PrintsAStatusLineEveryFewSimulatedSecondsAndTheLastOnce) {
+    struct Case {
+        const char* seconds;
+        std::vector<const char*> times;
+    } cases[] = {
+        {"12", {"t=   0.0 s", "t=   5.0 s", "t=  10.0 s", "t=  12.0 s"}},
+        {"10", {"t=   0.0 s", "t=   5.0 s", "t=  10.0 s"}},  // the end falls on a status time
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        RunResult r = RunCommand(Islet("play " + kTestGame + " --headless --status-every 5 --seconds " + c.seconds));
+        ASSERT_EQ(r.code, 0) << r.output;
+        EXPECT_EQ(Count(r.output, "t="), c.times.size()) << r.output;
+        for (const char* at : c.times) EXPECT_EQ(Count(r.output, at), 1u) << at << "\n" << r.output;
+    }
+}
+
+TEST(PlayHeadless, WithoutAScriptItGoesPastTheMenuAsANewPlayerWould) {
+    RunResult fresh = RunCommand(Islet("play " + kTestGame + " --headless --seconds 12 --status-every 5"));
+    ASSERT_EQ(fresh.code, 0) << fresh.output;
+    EXPECT_NE(fresh.output.find("islet play: no --input script: starting a new game"), std::string::npos)
+        << fresh.output;
+    EXPECT_NE(fresh.output.find("frame    720  scene 1 world"), std::string::npos) << fresh.output;
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+
+    // A stored game is continued, and kept: a new game would delete it.
+    std::string store = TempPath("islet_play_store", ".sqlite3");
+    ASSERT_EQ(RunCommand(Islet("prefs --prefs " + store + " set Score int 55")).code, 0);
+    RunResult stored = RunCommand(Islet("play --game main --prefs " + store + " --headless --seconds 3"));
+    ASSERT_EQ(stored.code, 0) << stored.output;
+    EXPECT_NE(stored.output.find("no --input script: continuing the stored game"), std::string::npos) << stored.output;
+    EXPECT_NE(stored.output.find("scene 1 island"), std::string::npos) << stored.output;
+    RunResult kept = RunCommand(Islet("prefs --prefs " + store + " get Score"));
+    EXPECT_NE(kept.output.find("55"), std::string::npos) << kept.output;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store + suffix);
+}
+
+TEST(PlayHeadless, TheStatusLineShowsFarmsTilesAndTheNight) {
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    std::string script = TempPath("islet_status_script", ".yaml");
+    std::ofstream(script)
+        << "- {at: 1.0, tap: /Canvas/NewGameButton}\n"
+           "- {at: 2.0, call: {path: /Island/TutorialFarm/Locked, component: BuildingHandler, op: Buy}}\n"
+           "- {at: 2.0, call: {path: /Island/Tile_1_0/Handler, component: TileByingHandler, op: Buy}}\n"
+           "- {at: 2.5, key: B}\n";
+    RunResult r = RunCommand(Islet("play " + kMainGame + " --headless --seconds 4 --status-every 2 --input " + script));
+    std::filesystem::remove(script);
     ASSERT_EQ(r.code, 0) << r.output;
-    for (const char* at : {"t=   5.0 s", "t=  10.0 s", "t=  12.0 s"})
-        EXPECT_NE(r.output.find(at), std::string::npos) << at << "\n" << r.output;
-    EXPECT_NE(r.output.find("frame    720  scene 0 menu"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scene 0 menu  objects 8  gold 0  jar 0  farms 0  tiles 0\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("scene 1 island"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("farms 1  tiles 1  day\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("t=   4.0 s"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("farms 1  tiles 1  night\n"), std::string::npos) << r.output;
 }
 
 TEST(PlayHeadless, TheDemoScriptGoesFromTheMenuIntoTheGame) {
@@ -171,12 +230,24 @@ TEST(PlayArguments, BadOnesExitTwoWithAReason) {
         {"play --game no_such_game --headless", "no game named"},
         {"play --input demo.yaml", "--headless"},
         {"play --headless --input /no/such/script.yaml", "cannot read the input script"},
+        {"play --headless --input " ISLET_SOURCE_DIR "/scripts", "is a folder, not a file"},
+        {"play --frames 99999999999999999999",
+         "--frames: 99999999999999999999 is not a whole number from 1 to 1000000"},
+        {"play --frames 0", "--frames: 0 is not a whole number from 1 to 1000000"},
+        {"play --headless --seconds 0", "--seconds: 0 is not a number more than 0 and up to 10000000"},
+        {"play --headless --status-every -1", "--status-every: -1 is not a number more than 0"},
+        {"play --seed -1", "--seed: -1 is not a whole number from 0 to 4294967295"},
+        {"play --click 0:10:10 --frames 5", "--click"},
+        {"play --click 3:10:-1 --frames 5", "--click"},
+        {"play --click 99999999999:10:10 --frames 5", "--click"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         RunResult r = RunCommand(Islet(c.args));
         EXPECT_EQ(r.code, 2) << r.output;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        // A range is told in plain numbers, not as the type's limit written out in full.
+        EXPECT_EQ(r.output.find("179769313486"), std::string::npos) << r.output;
     }
 }
 

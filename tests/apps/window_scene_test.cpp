@@ -178,7 +178,8 @@ TEST_F(WindowScene, AClickOnAButtonTapsItThroughTheMousePath) {
     button->AddListener([&] { ++taps; });
 
     PlaySettings settings = Settings(8);
-    settings.clicks = {{2, 300, 20}, {4, 20, 460}};  // first misses (top right), second hits (bottom left)
+    // Pixels from the bottom left: the first misses (top right), the second hits the button (bottom left).
+    settings.clicks = {{2, 300, 459}, {4, 20, 19}};
     ASSERT_EQ(RunWindow(scene, settings), 0);
     EXPECT_EQ(taps, 1);
 }

@@ -31,6 +31,10 @@ Vec2 ToEnginePixels(float windowX, float windowY, float scaleX, float scaleY, in
     return {windowX * scaleX, static_cast<float>(drawableHeight) - 1 - windowY * scaleY};
 }
 
+Vec2 ToWindowPoint(const Vec2& pixels, float scaleX, float scaleY, int drawableHeight) {
+    return {pixels.x / scaleX, (static_cast<float>(drawableHeight) - 1 - pixels.y) / scaleY};
+}
+
 void InputBridge::SetSurface(int width, int height, float scaleX, float scaleY) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);

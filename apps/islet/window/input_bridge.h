@@ -20,6 +20,8 @@ std::string KeyName(int sdlKeycode);
 
 // Window coordinates (origin top left) to engine pixels (origin bottom left).
 Vec2 ToEnginePixels(float windowX, float windowY, float scaleX, float scaleY, int drawableHeight);
+// Engine pixels back to window coordinates (for clicks a run makes itself).
+Vec2 ToWindowPoint(const Vec2& pixels, float scaleX, float scaleY, int drawableHeight);
 
 struct WindowRequests {
     bool quit = false;

@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "apps/islet/window/frame_clock.h"
@@ -32,22 +33,25 @@ double MillisecondsSince(WallClock::time_point start) {
     return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
 }
 
-void PushMouse(Uint32 type, const ScriptedClick& click, SDL_Window* window) {
+// The click's engine pixels go through the event path as the window point they stand for.
+void PushMouse(Uint32 type, const Vec2& point, SDL_Window* window) {
     SDL_Event event{};
     Uint32 id = SDL_GetWindowID(window);
+    auto x = static_cast<Sint32>(std::lround(point.x));
+    auto y = static_cast<Sint32>(std::lround(point.y));
     if (type == SDL_MOUSEMOTION) {
         event.motion.type = type;
         event.motion.windowID = id;
-        event.motion.x = static_cast<Sint32>(click.x);
-        event.motion.y = static_cast<Sint32>(click.y);
+        event.motion.x = x;
+        event.motion.y = y;
     } else {
         event.button.type = type;
         event.button.windowID = id;
         event.button.button = SDL_BUTTON_LEFT;
         event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
-        event.button.x = static_cast<Sint32>(click.x);
-        event.button.y = static_cast<Sint32>(click.y);
+        event.button.x = x;
+        event.button.y = y;
     }
     SDL_PushEvent(&event);
 }
@@ -93,11 +97,13 @@ void Session::Resize() {
 
 void Session::PushScriptedEvents(int frame) {
     for (const ScriptedClick& click : settings_.clicks) {
+        Vec2 point =
+            ToWindowPoint(Vec2(click.x, click.y), window_.pixelScaleX(), window_.pixelScaleY(), window_.height());
         if (click.frame == frame) {
-            PushMouse(SDL_MOUSEMOTION, click, window_.handle());
-            PushMouse(SDL_MOUSEBUTTONDOWN, click, window_.handle());
+            PushMouse(SDL_MOUSEMOTION, point, window_.handle());
+            PushMouse(SDL_MOUSEBUTTONDOWN, point, window_.handle());
         } else if (click.frame + 2 == frame) {
-            PushMouse(SDL_MOUSEBUTTONUP, click, window_.handle());
+            PushMouse(SDL_MOUSEBUTTONUP, point, window_.handle());
         }
     }
 }

@@ -18,7 +18,7 @@ namespace islet::window {
 // A left click the run makes at a frame, through the same event path a mouse uses.
 struct ScriptedClick {
     int frame = 0;     // 1-based frame at which the button goes down; it goes up two frames later
-    float x = 0, y = 0;  // window pixels from the top left
+    float x = 0, y = 0;  // pixels from the bottom left, as the input state and scripts' pointer count them
 };
 
 struct PlaySettings {

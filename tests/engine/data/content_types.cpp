@@ -43,6 +43,11 @@ void Gadget::OnFirstFrame() {
     if (recorder) recorder->Add(object().name + ".OnFirstFrame");
 }
 
+ISLET_REGISTER(Ruler) {
+    type.Field(
+        "length", &Ruler::length, +[](const float& length) { return length > 0; }, "a length is more than 0");
+}
+
 ISLET_REGISTER(Marker) {
     type.Field("id", &Marker::id).Field("next", &Marker::next);
 }

@@ -61,6 +61,13 @@ public:
     void OnTap() override { ++taps; }
 };
 
+// A field with a rule that a file's value must keep.
+class Ruler : public Component {
+    ISLET_COMPONENT(Ruler)
+public:
+    float length = 1;
+};
+
 // A plain second type, for "#Type" picks.
 class Marker : public Component {
     ISLET_COMPONENT(Marker)

@@ -31,9 +31,12 @@ protected:
     void SetUp() override { fs::create_directories(folder); }
     void TearDown() override { fs::remove_all(folder); }
 
-    Result Islet(const std::string& args) {
+    // Runs islet with args (in the folder from, when given), standard output and error together.
+    Result Islet(const std::string& args, const fs::path& from = {}) {
         const char* bin = std::getenv("ISLET_BIN");
-        std::string command = std::string(bin ? bin : ISLET_BINARY_DIR "/apps/islet/islet") + " " + args + " 2>&1";
+        std::string command = std::string(bin ? bin : ISLET_BINARY_DIR "/apps/islet/islet") + " " + args;
+        if (!from.empty()) command = "cd '" + from.string() + "' && " + command;
+        command = "{ " + command + "; } 2>&1";
         Result result;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe) return result;
@@ -92,6 +95,12 @@ TEST_F(IsletRunTest, BadArgumentsContentAndScriptsExitTwo) {
     std::ofstream(broken / "game.yaml") << "scenes: [a.yaml]\n";
     std::ofstream(broken / "a.yaml") << "objects:\n  - components: [{type: NoSuchThing}]\n";
     fs::path badScript = Write("bad.yaml", "- {at: 1, tap: /Hud/Nowhere}\n");
+    fs::path wrongOp = Write("wrong_op.yaml", "- {at: 0.5, call: {path: /Hud/Bar, component: Slider, op: Explode}}\n");
+    fs::path wrongKey = Write("wrong_key.yaml", "- {at: 0.5, key: Spacebar}\n");
+    fs::path empty = folder / "empty_game";
+    fs::create_directories(empty);
+    std::ofstream(empty / "game.yaml") << "scenes: [a.yaml]\n";
+    std::ofstream(empty / "a.yaml") << "# nothing yet\n";
     struct Case {
         std::string args;
         std::string says;
@@ -100,14 +109,30 @@ TEST_F(IsletRunTest, BadArgumentsContentAndScriptsExitTwo) {
         {"run --game " + game + " --seconds 1 --frames 3", "excludes"},
         {"run --game " + game + " --scene 5 --prefs :memory:", "has no scene 5"},
         {"run --game no_such_game --prefs :memory:", "no game named 'no_such_game'"},
-        {"run --game " + broken.string() + " --prefs :memory:", "a.yaml:2:25: objects[0].components[0].type: unknown component type \"NoSuchThing\""},
-        {"run --game " + game + " --prefs :memory: --input " + badScript.string(), "bad.yaml:1:3: no object at \"/Hud/Nowhere\""},
+        {"run --game " + broken.string() + " --prefs :memory:",
+         "a.yaml:2:25: objects[0].components[0].type: unknown component type \"NoSuchThing\""},
+        {"run --game " + game + " --prefs :memory: --input " + badScript.string(),
+         "bad.yaml:1:3: no object at \"/Hud/Nowhere\""},
+        {"run --game " + game + " --prefs :memory: --input " + wrongOp.string(),
+         "wrong_op.yaml:1:59: [0].call.op: unknown operation \"Explode\" of Slider"},
+        {"run --game " + game + " --prefs :memory: --input " + wrongKey.string(),
+         "wrong_key.yaml:1:18: [0].key: unknown key \"Spacebar\""},
+        {"run --game " + game + " --prefs :memory: --input " + folder.string(), "is a folder, not a file"},
+        {"run --game " + empty.string() + " --prefs :memory:", "a.yaml: the scene holds no objects"},
+        {"run --game " + game + " --frames 99999999999999999999",
+         "--frames: 99999999999999999999 is not a whole number from 1 to 1000000000"},
+        {"run --game " + game + " --scene -1", "--scene: -1 is not a whole number from 0 to 999"},
+        {"run --game " + game + " --seconds 1e9", "--seconds: 1e9 is not a number from 0 to 10000000"},
+        {"run --game " + game + " --seconds nan", "--seconds: nan is not a number"},
+        {"run --game " + game + " --frame-time 0", "--frame-time: 0 is not a number from 0.0001 to 1"},
+        {"run --game " + game + " --seed 4294967296", "--seed: 4294967296 is not a whole number from 0 to 4294967295"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         Result r = Islet(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_THAT(r.output, HasSubstr(c.says));
+        EXPECT_THAT(r.output, ::testing::Not(HasSubstr("179769313486")));
     }
 }
 
@@ -144,6 +169,66 @@ TEST_F(IsletRunTest, CheckListsEveryProblemAndPassesOnGoodContent) {
     EXPECT_THAT(t.output, HasSubstr((bad / "templates" / "t.yaml").string() + ":2:36: components[0].value: expected a number"));
     EXPECT_THAT(t.output, HasSubstr("duplicate build index 0"));
     EXPECT_EQ(Islet("check " + (folder / "missing").string()).code, 1);
+}
+
+TEST_F(IsletRunTest, CheckRefusesContentThatWouldPlayNothingOrBreak) {
+    auto game = [&](const std::string& name, const std::string& scene) {
+        fs::path at = folder / name;
+        fs::create_directories(at);
+        std::ofstream(at / "game.yaml") << "scenes: [a.yaml]\n";
+        std::ofstream(at / "a.yaml") << scene;
+        return at;
+    };
+    fs::path noGame = folder / "no_game";
+    fs::create_directories(noGame / "scenes");
+    std::ofstream(noGame / "scenes" / "a.yaml") << "objects: [{name: A}]\n";
+    fs::path folderAsGameFile = folder / "folder_game";
+    fs::create_directories(folderAsGameFile / "game.yaml");
+    struct Case {
+        std::string label, path, says;
+    } cases[] = {
+        {"an empty scene file", game("empty", "").string(), "empty/a.yaml: the scene holds no objects"},
+        {"a scene of comments only, checked alone", (game("comments", "# to do\n") / "a.yaml").string(),
+         "comments/a.yaml: the scene holds no objects"},
+        {"a scene with an empty object list", game("no_objects", "objects: []\n").string(),
+         "the scene holds no objects"},
+        {"a folder without game.yaml", noGame.string(),
+         "no_game: no game here or below (a game folder holds game.yaml)"},
+        {"a game.yaml that is a folder", folderAsGameFile.string(),
+         "folder_game/game.yaml: a folder, where the game's build list"},
+        {"a game.yaml folder found below", folder.string(), "folder_game/game.yaml: a folder"},
+        {"a position of 1e38", game("far", "objects:\n  - {name: A, position: [1e38, 0, 0]}\n").string(),
+         "far/a.yaml:2:25: objects[0].position: positions lie within -1000000..1000000"},
+        {"a negative navigation size",
+         game("nav", "objects:\n  - components: [{type: WalkableSurfaceBuilder, size: [10, -4, 10]}]\n").string(),
+         "nav/a.yaml:2:55: objects[0].components[0].size: every side of the area is more than 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Result r = Islet("check " + c.path + " 2>/dev/null");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.output, "") << "problems go to standard error";
+        Result both = Islet("check " + c.path);
+        EXPECT_THAT(both.output, HasSubstr(c.says));
+        EXPECT_THAT(both.output, ::testing::Not(HasSubstr("no problems")));
+    }
+    // What check refuses, a run refuses too.
+    Result run = Islet("run --game " + (folder / "nav").string() + " --prefs :memory: --frames 1");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_THAT(run.output, HasSubstr("every side of the area is more than 0"));
+}
+
+TEST_F(IsletRunTest, CheckFindsTheContentFromAnyFolder) {
+    // From a folder with no content/, paths are looked up where play and run find their games.
+    for (const std::string args : {"", "main", "main/menu.yaml", "content/main/templates/coin.yaml"}) {
+        SCOPED_TRACE(args);
+        Result r = Islet("check " + args, folder);
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("no problems"));
+    }
+    Result missing = Islet("check no_such_thing", folder);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.output, HasSubstr("no_such_thing: no such file or folder, here or in a content folder"));
 }
 
 }  // namespace

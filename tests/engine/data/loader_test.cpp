@@ -269,6 +269,7 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWithEveryProblemInPlace) {
     files["templates/loop_a.yaml"] = "name: A\nchildren: [{template: loop_b}]";
     files["templates/loop_b.yaml"] = "name: B\nchildren:\n  - template: loop_a";
     files["templates/bad.yaml"] = "name: Bad\ncomponents: [{type: Gadget, count: many}]";
+    files["templates/ruler.yaml"] = "name: Ruler\ncomponents: [{type: Ruler}]";
     const BrokenCase cases[] = {
         {"unknown component type", "objects:\n  - name: A\n    components: [{type: Gizmo}]",
          "scene.yaml:3:25: objects[0].components[0].type: unknown component type \"Gizmo\"\n"},
@@ -279,11 +280,13 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWithEveryProblemInPlace) {
          "scene.yaml:3:31: objects[0].components[0].count: expected a whole number\n"
          "scene.yaml:3:43: objects[0].components[0].armed: expected true or false\n"},
         {"a wrong value inside a list of records",
-         "objects:\n  - components:\n      - type: Gadget\n        waves:\n          - {count: 1}\n          - {count: x}",
+         "objects:\n  - components:\n      - type: Gadget\n        waves:\n          - {count: 1}\n          - {count: "
+         "x}",
          "scene.yaml:6:21: objects[0].components[0].waves[1].count: expected a whole number\n"},
         {"reference to nothing", "objects:\n  - components: [{type: Gadget, target: /Ghost}]",
          "scene.yaml:2:41: objects[0].components[0].target: reference to nothing: no object at \"/Ghost\"\n"},
-        {"reference to a missing component", "objects:\n  - {name: A, components: [{type: Gadget, partner: /A#Marker}]}",
+        {"reference to a missing component",
+         "objects:\n  - {name: A, components: [{type: Gadget, partner: /A#Marker}]}",
          "scene.yaml:2:52: objects[0].components[0].partner: reference \"/A#Marker\" has no Gadget\n"},
         {"unknown asset", "objects:\n  - components: [{type: Gadget, paint: Mauve}]",
          "scene.yaml:2:40: objects[0].components[0].paint: no paint named \"Mauve\"\n"},
@@ -303,7 +306,17 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWithEveryProblemInPlace) {
         {"objects added under nothing", "objects:\n  - template: bad\n    add: {Nope: [{name: A}]}",
          "scene.yaml:3:11: objects[0].add.Nope: no object \"Nope\" in the template\n"
          "templates/bad.yaml:2:36: components[0].count: expected a whole number\n"},
-        {"unknown object key", "objects:\n  - name: A\n    colour: red", "scene.yaml:3:5: objects[0].colour: unknown key\n"},
+        {"unknown object key", "objects:\n  - name: A\n    colour: red",
+         "scene.yaml:3:5: objects[0].colour: unknown key\n"},
+        {"a position far outside any world", "objects:\n  - {name: A, position: [0, 1e38, 0]}",
+         "scene.yaml:2:25: objects[0].position: positions lie within -1000000..1000000\n"},
+        {"a scale far outside any world", "objects:\n  - {name: A, scale: [1, 1, -2e6]}",
+         "scene.yaml:2:22: objects[0].scale: scales lie within -1000000..1000000\n"},
+        {"a value its field's rule refuses", "objects:\n  - components: [{type: Ruler, length: -2}]",
+         "scene.yaml:2:40: objects[0].components[0].length: a length is more than 0\n"},
+        {"a value its field's rule refuses, in a template override",
+         "objects:\n  - template: ruler\n    set: {\"#Ruler.length\": 0}",
+         "scene.yaml:3:28: objects[0].set.#Ruler.length: a length is more than 0\n"},
         {"unknown layer", "objects:\n  - {name: A, layer: Water}",
          "scene.yaml:2:22: objects[0].layer: unknown layer \"Water\" (layers: Default)\n"},
         {"not YAML", "objects: [a, b", "scene.yaml:1:1: not valid YAML: end of sequence flow not found\n"},

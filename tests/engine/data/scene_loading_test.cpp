@@ -78,5 +78,30 @@ TEST_F(SceneLoadingTest, GameFilesAreCheckedWhole) {
                                    game + ":5:26: layers[2]: layer \"Water\" is named twice\n");
 }
 
+TEST_F(SceneLoadingTest, AGameSceneThatHoldsNoObjectsIsRefused) {
+    Write("game.yaml", "scenes: [menu.yaml, empty.yaml, bare.yaml]\n");
+    Write("menu.yaml", "objects:\n  - {name: Menu, components: [{type: Switcher, target: 1}]}\n");
+    Write("empty.yaml", "# the island, some day\n");
+    Write("bare.yaml", "name: bare\nobjects: []\n");
+    ContentErrors errors;
+    std::optional<GameInfo> game = ReadGame(folder, errors);
+    ASSERT_TRUE(game) << errors.Format();
+    for (int index : {1, 2}) {
+        SCOPED_TRACE(index);
+        Scene scratch;
+        errors = ContentErrors();
+        EXPECT_FALSE(LoadGameScene(scratch, *game, index, errors));
+        EXPECT_EQ(errors.Format(),
+                  (folder / game->scenes[static_cast<std::size_t>(index)]).string() + ": the scene holds no objects\n");
+        EXPECT_EQ(scratch.buildIndex(), -1) << "a refused scene is not made current";
+    }
+
+    // At run time the load fails with the problem logged, rather than playing an empty island.
+    InstallGame(scene, std::make_shared<const GameInfo>(*game));
+    ASSERT_TRUE(scene.LoadSceneNow(0));
+    Frame();
+    EXPECT_THAT(Errors(), ElementsAre(HasSubstr("empty.yaml: the scene holds no objects")));
+}
+
 }  // namespace
 }  // namespace islet::testing

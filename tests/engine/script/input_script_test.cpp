@@ -1,8 +1,14 @@
+#include "engine/script/input_script.h"
+
 #include <gmock/gmock.h>
 
-#include "engine/data/input_script.h"
+#include <map>
+
+#include "engine/data/content.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
-#include "tests/engine/data/content_fixture.h"
+#include "engine/script/script_player.h"
+#include "tests/support/scene_fixture.h"
 
 namespace islet::testing {
 namespace {
@@ -28,22 +34,58 @@ public:
 };
 ISLET_REGISTER(InputWatch) {}
 
-class InputScriptTest : public ContentFixture {
+// Something to tap and call.
+class Gadget : public Component {
+    ISLET_COMPONENT(Gadget)
+public:
+    int count = 0;
+    int taps = 0;
+    void Bump() { ++count; }
+    void AddCount(int n) { count += n; }
+    void OnTap() override { ++taps; }
+};
+ISLET_REGISTER(Gadget) {
+    type.Field("count", &Gadget::count).Op("Bump", &Gadget::Bump).Op("AddCount", &Gadget::AddCount);
+}
+
+// A second type, with an operation of its own.
+class Marker : public Component {
+    ISLET_COMPONENT(Marker)
+public:
+    void Blink() {}
+};
+ISLET_REGISTER(Marker) {
+    type.Op("Blink", &Marker::Blink);
+}
+
+class InputScriptTest : public SceneFixture {
 protected:
+    ContentErrors errors;
+
     std::optional<InputScript> Read(const std::string& text) {
         errors = ContentErrors();
         return InputScript::Read(text, "script.yaml", errors);
     }
+    std::string Problems() const { return errors.Format(); }
+    bool Load(Scene& into, const std::string& text) {
+        ContentSource source;
+        source.read = [text](const std::string&) -> std::optional<std::string> { return text; };
+        errors = ContentErrors();
+        return LoadSceneFile(into, source, "scene.yaml", errors);
+    }
     void SetUp() override {
-        files["scene.yaml"] = R"(
+        ASSERT_TRUE(Load(scene, R"(
 objects:
   - {name: Player, tag: Player, components: [{type: InputWatch}]}
   - name: Panel
     children:
       - {name: Knob, components: [{type: Gadget}, {type: Marker}]}
       - {name: Hidden, active: false, components: [{type: Gadget}]}
-)";
-        ASSERT_TRUE(Load()) << Problems();
+)")) << Problems();
+    }
+    Gadget* GadgetAt(const std::string& path) {
+        SceneObject* o = scene.FindByPath(path);
+        return o ? o->GetComponent<Gadget>() : nullptr;
     }
 };
 
@@ -74,12 +116,13 @@ TEST_F(InputScriptTest, StepsActOnTheFrameThatReachesTheirTime) {
     }
     InputWatch::seen = nullptr;
     EXPECT_THAT(seen, ElementsAre("1: stick 0.500000,-1.000000", "2: stick 0.500000,-1.000000", "3: B down B held press", "4: B up", "5:"));
-    auto* knob = Get<Gadget>("/Panel/Knob");
+    auto* knob = GadgetAt("/Panel/Knob");
     EXPECT_EQ(knob->count, 6);
     EXPECT_EQ(knob->taps, 1);
-    EXPECT_EQ(scene.FindByPath("/Panel/Hidden")->GetComponent<Gadget>()->taps, 0);
+    EXPECT_EQ(GadgetAt("/Panel/Hidden")->taps, 0);
     EXPECT_THAT(snapshots, ElementsAre("mid.json@3"));
     EXPECT_TRUE(player.finished());
+    EXPECT_EQ(Input::Of(scene).pointerPosition(), Vec2(10, 20)) << "pointer pixels go to the input state as given";
 }
 
 TEST_F(InputScriptTest, WalkToSteersThePlayerUntilWithinTheRadius) {
@@ -122,11 +165,6 @@ TEST_F(InputScriptTest, ChaseSteersTowardTheNearestActiveCarrierUntilNoneIsLeft)
     EXPECT_FALSE(input.scriptedJoystickHeld());
     EXPECT_TRUE(player.finished());
     EXPECT_EQ(Warnings(), std::vector<std::string>{"input script: chase Gadget finds nothing left to chase"});
-
-    auto unknown = Read("- {at: 0, chase: Dragon}");
-    ASSERT_TRUE(unknown);
-    EXPECT_FALSE(unknown->Check(scene, errors));
-    EXPECT_EQ(Problems(), "script.yaml:1:3: unknown component type \"Dragon\"\n");
 }
 
 struct BadScript {
@@ -144,23 +182,47 @@ TEST_F(InputScriptTest, BadScriptsAreRefusedWithTheirPlace) {
         {"bad pointer state", "- {at: 1, pointer: {x: 1, y: 2, state: sideways}}",
          "script.yaml:1:40: [0].pointer.state: expected down, held or up\n"},
         {"not a list", "at: 1", "script.yaml:1:1: an input script is a list of steps\n"},
+        {"unknown key name", "- {at: 0, key: A}\n- {at: 1, key: Spacebar}",
+         "script.yaml:2:16: [1].key: unknown key \"Spacebar\" (keys: A-Z, 0-9, F1-F12, Left, Right, Up, Down, Space, "
+         "Escape, Return, Tab, Backspace, Shift, Control)\n"},
+        {"lower-case key name", "- {at: 1, key: b}", "script.yaml:1:16: [0].key: unknown key \"b\""},
+        {"unknown operation of a type", "- {at: 1, call: {path: /Panel/Knob, component: Gadget, op: Explode}}",
+         "script.yaml:1:60: [0].call.op: unknown operation \"Explode\" of Gadget (it has Bump, AddCount)\n"},
+        {"unknown operation of any type", "- {at: 1, call: {path: /Panel/Knob, op: Explode}}",
+         "script.yaml:1:41: [0].call.op: unknown operation \"Explode\": no component type has one\n"},
+        {"unknown component", "- {at: 1, call: {path: /Panel/Knob, component: Widget, op: Bump}}",
+         "script.yaml:1:48: [0].call.component: unknown component type \"Widget\"\n"},
+        {"unknown chased type", "- {at: 0, chase: Dragon}",
+         "script.yaml:1:18: [0].chase: unknown component type \"Dragon\"\n"},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_FALSE(Read(c.text));
-        EXPECT_EQ(Problems(), c.expected);
+        EXPECT_THAT(Problems(), ::testing::StartsWith(c.expected));
+    }
+}
+
+TEST_F(InputScriptTest, KeyNamesAreTheOnesTheInputStateDocuments) {
+    for (const char* name :
+         {"A", "Z", "0", "9", "F1", "F9", "F10", "F12", "Left", "Space", "Escape", "Shift", "Control"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsKeyName(name));
+    }
+    for (const char* name : {"", "a", "F0", "F13", "F1a", "F1 ", "AA", "Spacebar", "space", "Esc"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(IsKeyName(name));
     }
 }
 
 TEST_F(InputScriptTest, PathsAndOperationsMustFitTheScene) {
     const BadScript cases[] = {
         {"tap of nothing", "- {at: 1, tap: /Panel/Nope}", "script.yaml:1:3: no object at \"/Panel/Nope\"\n"},
-        {"unknown operation", "- {at: 1, call: {path: /Panel/Knob, component: Gadget, op: Explode}}",
-         "script.yaml:1:3: \"/Panel/Knob\" has no Gadget with an operation \"Explode\"\n"},
+        {"operation of another type", "- {at: 1, call: {path: /Player, op: Bump}}",
+         "script.yaml:1:3: \"/Player\" has no component with an operation \"Bump\"\n"},
         {"wrong argument", "- {at: 1, call: {path: /Panel/Knob, component: Gadget, op: AddCount, arg: lots}}",
-         "script.yaml:1:3: Gadget.AddCount takes a different argument\n"},
-        {"unknown component", "- {at: 1, call: {path: /Panel/Knob, component: Widget, op: Bump}}",
-         "script.yaml:1:3: unknown component type \"Widget\"\n"},
+         "script.yaml:1:3: Gadget.AddCount takes an int argument\n"},
+        {"argument to an operation that takes none", "- {at: 1, call: {path: /Panel/Knob, op: Bump, arg: 2}}",
+         "script.yaml:1:3: Gadget.Bump takes no argument\n"},
     };
     for (const BadScript& c : cases) {
         SCOPED_TRACE(c.label);
@@ -169,6 +231,32 @@ TEST_F(InputScriptTest, PathsAndOperationsMustFitTheScene) {
         EXPECT_FALSE(script->Check(scene, errors));
         EXPECT_EQ(Problems(), c.expected);
     }
+}
+
+TEST_F(InputScriptTest, AMisfitIsToldAsTheSceneThatCameClosestSeesIt) {
+    // The start scene has no /Panel at all; a later scene has it, with a Gadget.
+    Scene later;
+    ASSERT_TRUE(Load(later, "objects:\n  - name: Panel\n    children: [{name: Knob, components: [{type: Gadget}]}]\n"))
+        << Problems();
+    Scene empty;
+    const BadScript cases[] = {
+        {"the later scene lacks the operation", "- {at: 1, call: {path: /Panel/Knob, op: Blink}}",
+         "script.yaml:1:3: \"/Panel/Knob\" has no component with an operation \"Blink\"\n"},
+        {"the later scene's operation takes another argument",
+         "- {at: 1, call: {path: /Panel/Knob, op: AddCount, arg: lots}}",
+         "script.yaml:1:3: Gadget.AddCount takes an int argument\n"},
+        {"no scene has the object", "- {at: 1, tap: /Nowhere}", "script.yaml:1:3: no object at \"/Nowhere\"\n"},
+    };
+    for (const BadScript& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto script = Read(c.text);
+        ASSERT_TRUE(script) << Problems();
+        EXPECT_FALSE(script->Check(std::vector<Scene*>{&empty, &later}, errors));
+        EXPECT_EQ(Problems(), c.expected);
+    }
+    auto fits = Read("- {at: 1, call: {path: /Panel/Knob, op: AddCount, arg: 3}}");
+    ASSERT_TRUE(fits);
+    EXPECT_TRUE(fits->Check(std::vector<Scene*>{&empty, &later}, errors)) << Problems();
 }
 
 }  // namespace

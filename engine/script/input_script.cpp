@@ -1,4 +1,4 @@
-#include "engine/data/input_script.h"
+#include "engine/script/input_script.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +45,19 @@ public:
         Error(node, key, "expected text");
         return false;
     }
+    bool Key(const DocNode& node, const std::string& key, std::string& out) {
+        if (!Text(node, key, out)) return false;
+        if (IsKeyName(out)) return true;
+        Error(node, key, "unknown key \"" + out + "\" (keys: " + KeyNameList() + ")");
+        return false;
+    }
+    // A registered component type's name.
+    bool ComponentType(const DocNode& node, const std::string& key, std::string& out) {
+        if (!Text(node, key, out)) return false;
+        if (Registry::Get().FindComponent(out)) return true;
+        Error(node, key, "unknown component type \"" + out + "\"");
+        return false;
+    }
     bool Path(const DocNode& node, const std::string& key, std::string& out) {
         if (!Text(node, key, out)) return false;
         if (out.front() == '/') return true;
@@ -83,14 +96,16 @@ public:
             Error(node, key, "expected {path, component, op, arg}");
             return;
         }
+        const DocNode* opNode = nullptr;
         for (const DocNode& item : node.items) {
             std::string at = key + "." + item.key;
             if (item.key == "path") {
                 Path(item, at, step.text);
             } else if (item.key == "component") {
-                Text(item, at, step.component);
+                ComponentType(item, at, step.component);
             } else if (item.key == "op") {
                 Text(item, at, step.op);
+                opNode = &item;
             } else if (item.key == "arg") {
                 Json value = DocToJson(item);
                 if (value.is_boolean()) step.arg = OpArg{ArgKind::Bool, 0, 0, value.get<bool>(), {}};
@@ -106,6 +121,25 @@ public:
             }
         }
         if (step.text.empty() || step.op.empty()) Error(node, key, "a call needs a path and an op");
+        else if (opNode)
+            Operation(*opNode, key + ".op", step);
+    }
+
+    // The call's operation exists on its component type, or on some type when it names none.
+    void Operation(const DocNode& node, const std::string& key, const ScriptStep& step) {
+        if (!step.component.empty()) {
+            const islet::ComponentType* type = Registry::Get().FindComponent(step.component);
+            if (!type || type->FindOp(step.op)) return;
+            std::string known;
+            for (const OpInfo& op : type->ops) known += (known.empty() ? "" : ", ") + op.name;
+            Error(node, key,
+                  "unknown operation \"" + step.op + "\" of " + step.component +
+                      (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+            return;
+        }
+        for (const islet::ComponentType* type : Registry::Get().components())
+            if (type->FindOp(step.op)) return;
+        Error(node, key, "unknown operation \"" + step.op + "\": no component type has one");
     }
 
 private:
@@ -191,8 +225,12 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
                         reader.Error(value, at, "joystick axes lie in -1..1");
                     break;
                 case ScriptStep::Action::WalkTo: reader.Pair(value, at, step.axes); break;
-                case ScriptStep::Action::Chase: reader.Text(value, at, step.text); break;
-                case ScriptStep::Action::Key: reader.Text(value, at, step.text); break;
+                case ScriptStep::Action::Chase:
+                    reader.ComponentType(value, at, step.text);
+                    break;
+                case ScriptStep::Action::Key:
+                    reader.Key(value, at, step.text);
+                    break;
                 case ScriptStep::Action::Snapshot: reader.Text(value, at, step.text); break;
                 case ScriptStep::Action::Tap: reader.Path(value, at, step.text); break;
                 case ScriptStep::Action::Pointer: reader.Pointer(value, at, step); break;
@@ -212,16 +250,36 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
 
 namespace {
 
-// What is wrong with a step in a scene, or empty when it fits.
-std::string StepProblem(const ScriptStep& step, Scene& scene) {
-    if (step.action == ScriptStep::Action::Chase && !Registry::Get().FindComponent(step.text))
-        return "unknown component type \"" + step.text + "\"";
+// What is wrong with a step in a scene: empty when it fits; closeness tells how far the step got, so a
+// script that fits no scene is told about the one where it came closest.
+struct Misfit {
+    int closeness = 0;  // 0: no object at the path; 1: the object lacks the operation; 2: the argument
+    std::string text;
+};
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int argument";
+        case ArgKind::Float:
+            return "a float argument";
+        case ArgKind::Bool:
+            return "a bool argument";
+        case ArgKind::String:
+            return "a text argument";
+    }
+    return "a different argument";
+}
+
+Misfit StepProblem(const ScriptStep& step, Scene& scene) {
     if (step.action != ScriptStep::Action::Tap && step.action != ScriptStep::Action::Call) return {};
     SceneObject* object = FindFromRoots(scene.roots(), step.text);
-    if (!object) return "no object at \"" + step.text + "\"";
+    if (!object) return {0, "no object at \"" + step.text + "\""};
     if (step.action != ScriptStep::Action::Call) return {};
     const ComponentType* wanted = step.component.empty() ? nullptr : Registry::Get().FindComponent(step.component);
-    if (!step.component.empty() && !wanted) return "unknown component type \"" + step.component + "\"";
+    if (!step.component.empty() && !wanted) return {1, "unknown component type \"" + step.component + "\""};
     const Component* target = nullptr;
     for (const auto& c : object->components()) {
         if (wanted && !wanted->isInstance(*c)) continue;
@@ -231,13 +289,13 @@ std::string StepProblem(const ScriptStep& step, Scene& scene) {
         }
     }
     if (!target)
-        return "\"" + step.text + "\" has no " + (step.component.empty() ? "component" : step.component) +
-               " with an operation \"" + step.op + "\"";
+        return {1, "\"" + step.text + "\" has no " + (step.component.empty() ? "component" : step.component) +
+                       " with an operation \"" + step.op + "\""};
     ArgKind wants = target->Type().FindOp(step.op)->arg;
     bool fits = wants == step.arg.kind || step.arg.kind == ArgKind::None ||
                 (wants == ArgKind::Float && step.arg.kind == ArgKind::Int);
     if (wants == ArgKind::None && step.arg.kind != ArgKind::None) fits = false;
-    if (!fits) return step.component + "." + step.op + " takes a different argument";
+    if (!fits) return {2, std::string(target->TypeName()) + "." + step.op + " takes " + ArgKindName(wants)};
     return {};
 }
 
@@ -248,145 +306,21 @@ bool InputScript::Check(Scene& scene, ContentErrors& errors) const { return Chec
 bool InputScript::Check(const std::vector<Scene*>& scenes, ContentErrors& errors) const {
     bool ok = true;
     for (const ScriptStep& step : steps) {
-        std::string first;
+        std::optional<Misfit> closest;
         bool fits = false;
         for (Scene* scene : scenes) {
-            std::string problem = StepProblem(step, *scene);
-            if (problem.empty()) {
+            Misfit misfit = StepProblem(step, *scene);
+            if (misfit.text.empty()) {
                 fits = true;
                 break;
             }
-            if (first.empty()) first = problem;
+            if (!closest || misfit.closeness > closest->closeness) closest = std::move(misfit);
         }
-        if (fits || scenes.empty()) continue;
-        errors.Add(file, step.line, step.column, {}, first);
+        if (fits || !closest) continue;
+        errors.Add(file, step.line, step.column, {}, closest->text);
         ok = false;
     }
     return ok;
-}
-
-InputScriptPlayer::InputScriptPlayer(Scene& scene, InputScript script, SnapshotWriter writeSnapshot)
-    : scene_(scene), script_(std::move(script)), writeSnapshot_(std::move(writeSnapshot)) {}
-
-void InputScriptPlayer::BeforeFrame(float deltaTime) {
-    Input& input = Input::Of(scene_);
-    for (const std::string& key : keysToRelease_) input.ReleaseKey(key);
-    keysToRelease_.clear();
-    const double frameTime = scene_.time.unscaledTime + deltaTime + 1e-6;
-    while (next_ < script_.steps.size() && script_.steps[next_].at <= frameTime) Act(script_.steps[next_++]);
-    if (walking_) Steer();
-}
-
-void InputScriptPlayer::AfterFrame() {
-    for (const std::string& file : pendingSnapshots_)
-        if (writeSnapshot_) writeSnapshot_(file);
-    pendingSnapshots_.clear();
-}
-
-void InputScriptPlayer::Act(const ScriptStep& step) {
-    Input& input = Input::Of(scene_);
-    switch (step.action) {
-        case ScriptStep::Action::Joystick:
-            walking_ = false;
-            input.SetScriptedJoystick(step.axes, step.axes != Vec2(0, 0));
-            break;
-        case ScriptStep::Action::Key:
-            input.PressKey(step.text);
-            keysToRelease_.push_back(step.text);
-            break;
-        case ScriptStep::Action::Pointer:
-            input.SetPointer(step.axes, step.pointerState != ScriptStep::PointerState::Up);
-            break;
-        case ScriptStep::Action::WalkTo:
-        case ScriptStep::Action::Chase:
-            walking_ = true;
-            walkTarget_ = step.axes;
-            walkRadius_ = step.radius;
-            chasedType_ = step.action == ScriptStep::Action::Chase ? step.text : std::string();
-            break;
-        case ScriptStep::Action::Snapshot: pendingSnapshots_.push_back(step.text); break;
-        case ScriptStep::Action::Tap: {
-            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
-            if (!object) {
-                scene_.log.Warning("input script: tap " + step.text + " names no object now");
-                break;
-            }
-            if (!object->activeInHierarchy()) break;
-            // A tap may add or remove components: hold them by reference.
-            std::vector<Ref<Component>> targets;
-            for (const auto& c : object->components()) targets.emplace_back(c.get());
-            for (const Ref<Component>& ref : targets)
-                if (Component* c = ref.get(); c && c->enabled() && c->object().activeInHierarchy())
-                    scene_.Guard(*c, "OnTap", [c] { c->OnTap(); });
-            break;
-        }
-        case ScriptStep::Action::Call: {
-            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
-            const ComponentType* wanted = step.component.empty() ? nullptr : Registry::Get().FindComponent(step.component);
-            Component* target = nullptr;
-            if (object)
-                for (const auto& c : object->components())
-                    if ((!wanted || wanted->isInstance(*c)) && c->Type().FindOp(step.op)) {
-                        target = c.get();
-                        break;
-                    }
-            std::string error;
-            if (!target)
-                scene_.log.Warning("input script: call " + step.text + " " + step.op + " names nothing now");
-            else if (!InvokeOperation(*target, step.op, step.arg, &error))
-                scene_.log.Warning("input script: " + error);
-            break;
-        }
-    }
-}
-
-void InputScriptPlayer::Steer() {
-    Input& input = Input::Of(scene_);
-    SceneObject* player = scene_.FindWithTag("Player");
-    if (!player) {
-        if (!warnedNoPlayer_) scene_.log.Warning("input script: walk_to finds no object tagged Player");
-        warnedNoPlayer_ = true;
-        input.SetScriptedJoystick(Vec2(0, 0), false);
-        walking_ = false;
-        return;
-    }
-    Vec3 at = player->transform().position();
-    if (!chasedType_.empty() && !ChaseTarget(at, walkTarget_)) {
-        scene_.log.Warning("input script: chase " + chasedType_ + " finds nothing left to chase");
-        input.SetScriptedJoystick(Vec2(0, 0), false);
-        walking_ = false;
-        return;
-    }
-    Vec2 offset = walkTarget_ - Vec2(at.x, at.z);
-    float distance = glm::length(offset);
-    if (distance <= walkRadius_) {
-        input.SetScriptedJoystick(Vec2(0, 0), false);
-        walking_ = false;
-        return;
-    }
-    input.SetScriptedJoystick(offset / distance, true);
-}
-
-bool InputScriptPlayer::ChaseTarget(const Vec3& from, Vec2& target) const {
-    const ComponentType* type = Registry::Get().FindComponent(chasedType_);
-    if (!type) return false;
-    bool found = false;
-    float best = 0;
-    scene_.ForEachObject([&](SceneObject& object) {
-        if (!object.activeInHierarchy()) return;
-        for (const auto& c : object.components()) {
-            if (!c->enabled() || !type->isInstance(*c)) continue;
-            Vec3 p = object.transform().position();
-            float d = glm::length(Vec2(p.x - from.x, p.z - from.z));
-            if (!found || d < best) {
-                found = true;
-                best = d;
-                target = Vec2(p.x, p.z);
-            }
-            return;
-        }
-    }, false);
-    return found;
 }
 
 }  // namespace islet
