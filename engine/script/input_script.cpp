@@ -52,7 +52,7 @@ public:
         return false;
     }
     // A registered component type's name.
-    bool ComponentType(const DocNode& node, const std::string& key, std::string& out) {
+    bool ComponentTypeName(const DocNode& node, const std::string& key, std::string& out) {
         if (!Text(node, key, out)) return false;
         if (Registry::Get().FindComponent(out)) return true;
         Error(node, key, "unknown component type \"" + out + "\"");
@@ -102,7 +102,7 @@ public:
             if (item.key == "path") {
                 Path(item, at, step.text);
             } else if (item.key == "component") {
-                ComponentType(item, at, step.component);
+                ComponentTypeName(item, at, step.component);
             } else if (item.key == "op") {
                 Text(item, at, step.op);
                 opNode = &item;
@@ -120,15 +120,17 @@ public:
                 ok_ = false;
             }
         }
-        if (step.text.empty() || step.op.empty()) Error(node, key, "a call needs a path and an op");
-        else if (opNode)
-            Operation(*opNode, key + ".op", step);
+        if (step.text.empty() || step.op.empty()) {
+            Error(node, key, "a call needs a path and an op");
+            return;
+        }
+        if (opNode) Operation(*opNode, key + ".op", step);
     }
 
     // The call's operation exists on its component type, or on some type when it names none.
     void Operation(const DocNode& node, const std::string& key, const ScriptStep& step) {
         if (!step.component.empty()) {
-            const islet::ComponentType* type = Registry::Get().FindComponent(step.component);
+            const ComponentType* type = Registry::Get().FindComponent(step.component);
             if (!type || type->FindOp(step.op)) return;
             std::string known;
             for (const OpInfo& op : type->ops) known += (known.empty() ? "" : ", ") + op.name;
@@ -137,7 +139,7 @@ public:
                       (known.empty() ? " (it has none)" : " (it has " + known + ")"));
             return;
         }
-        for (const islet::ComponentType* type : Registry::Get().components())
+        for (const ComponentType* type : Registry::Get().components())
             if (type->FindOp(step.op)) return;
         Error(node, key, "unknown operation \"" + step.op + "\": no component type has one");
     }
@@ -226,7 +228,7 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
                     break;
                 case ScriptStep::Action::WalkTo: reader.Pair(value, at, step.axes); break;
                 case ScriptStep::Action::Chase:
-                    reader.ComponentType(value, at, step.text);
+                    reader.ComponentTypeName(value, at, step.text);
                     break;
                 case ScriptStep::Action::Key:
                     reader.Key(value, at, step.text);

@@ -1,6 +1,7 @@
 // `islet play` run as a program: under xvfb-run for the window (CI has no
 // display), directly for the headless mode and the argument checks.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -201,12 +202,24 @@ TEST(PlayHeadless, TheStatusLineShowsFarmsTilesAndTheNight) {
     RunResult r = RunCommand(Islet("play " + kMainGame + " --headless --seconds 4 --status-every 2 --input " + script));
     std::filesystem::remove(script);
     ASSERT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("scene 0 menu  objects 8  gold 0  jar 0  farms 0  tiles 0\n"), std::string::npos)
-        << r.output;
-    EXPECT_NE(r.output.find("scene 1 island"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("farms 1  tiles 1  day\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("t=   4.0 s"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("farms 1  tiles 1  night\n"), std::string::npos) << r.output;
+    // The status line at each time: the menu owns nothing; the island shows the buys, then the night.
+    struct Line {
+        const char* time;
+        const char* scene;
+        const char* ends;
+    } lines[] = {
+        {"t=   0.0 s", "scene 0 menu", "gold 0  jar 0  farms 0  tiles 0"},
+        {"t=   2.0 s", "scene 1 island", "farms 1  tiles 1  day"},
+        {"t=   4.0 s", "scene 1 island", "farms 1  tiles 1  night"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.time);
+        std::size_t at = r.output.find(l.time);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+        EXPECT_THAT(line, ::testing::HasSubstr(l.scene));
+        EXPECT_THAT(line, ::testing::EndsWith(l.ends));
+    }
 }
 
 TEST(PlayHeadless, TheDemoScriptGoesFromTheMenuIntoTheGame) {
