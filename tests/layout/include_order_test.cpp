@@ -36,6 +36,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
         m["engine/present"] = {"engine/core", "engine/data", "engine/routine", "engine/input"};
         // Buttons are tapped through the input state; world labels are placed through the camera.
         m["engine/ui"] = {"engine/core", "engine/data", "engine/routine", "engine/input", "engine/present"};
+        // Input scripts are files (data) that drive the input state; the game never plays one.
+        m["engine/script"] = {"engine/core", "engine/data", "engine/input"};
 
         // The game: a bottom folder, the subsystems in order, the hub on top.
         const std::vector<std::string> game = {"game/common", "game/progress", "game/defence", "game/player",
@@ -57,10 +59,7 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
 
 // Includes the engine keeps until they move to the folder they belong in.
 const std::set<std::pair<std::string, std::string>>& KnownExceptions() {
-    static const std::set<std::pair<std::string, std::string>> known = {
-        {"engine/data/input_script.cpp", "engine/input/input.h"},
-        {"engine/data/snapshot.cpp", "engine/prefs/prefs.h"},
-    };
+    static const std::set<std::pair<std::string, std::string>> known = {};
     return known;
 }
 
@@ -108,6 +107,11 @@ TEST(IncludeOrder, TheRuleNamesWhatPointsUpOrSideways) {
         {"engine/core/scene.cpp", "engine/data/registry.h", false},
         {"engine/nav/navigation.cpp", "engine/physics/collider.h", true},
         {"engine/data/loader.cpp", "engine/physics/collider.h", false},
+        {"engine/data/snapshot.cpp", "engine/prefs/prefs.h", false},
+        {"engine/data/loader.cpp", "engine/script/input_script.h", false},
+        {"engine/script/script_player.cpp", "engine/input/input.h", true},
+        {"engine/script/input_script.cpp", "engine/data/doc.h", true},
+        {"game/world/map_tile.cpp", "engine/script/input_script.h", false},
         {"game/world/map_tile.cpp", "apps/islet/verb.h", false},
         {"game/world/map_tile.cpp", "yaml-cpp/yaml.h", true},
     };
