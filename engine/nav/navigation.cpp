@@ -9,6 +9,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/walkable_surface_builder.h"
 
 namespace islet {
 
@@ -65,6 +66,7 @@ NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() {
     for (NavAgent* agent : agents_) {
         agent->registered_ = false;
+        agent->system_ = nullptr;
         agent->crowdIndex_ = -1;
     }
 }
@@ -76,11 +78,32 @@ NavigationSystem& NavigationSystem::Of(Scene& scene) {
 // --- Building ----------------------------------------------------------------
 
 NavBuildResult NavigationSystem::Build(Scene& scene, const NavBuildSettings& settings, const NavGeometry& geometry) {
+    BuildRequested();
     const std::uint64_t before = mesh_.version();
     NavBuildResult result = mesh_.Build(settings, geometry);
+    ++buildCount_;
     if (!result.ok) scene.log.Error(result.error);
     if (mesh_.version() != before || result.newMesh) AfterBuild();
     return result;
+}
+
+const NavMesh& NavigationSystem::mesh() {
+    BuildRequested();
+    return mesh_;
+}
+
+void NavigationSystem::RequestBuild(WalkableSurfaceBuilder& builder) {
+    auto same = std::find(requested_.begin(), requested_.end(), &builder);
+    if (same != requested_.end()) requested_.erase(same);
+    requested_.emplace_back(builder);
+}
+
+void NavigationSystem::BuildRequestedNow() {
+    // The list is taken first, so that a build that reads the mesh or an agent does not start again.
+    std::vector<Ref<WalkableSurfaceBuilder>> building;
+    building.swap(requested_);
+    for (const Ref<WalkableSurfaceBuilder>& builder : building)
+        if (WalkableSurfaceBuilder* b = builder.get()) b->BuildNow();
 }
 
 void NavigationSystem::AfterBuild() {
@@ -101,7 +124,7 @@ void NavigationSystem::AfterBuild() {
         return;
     }
     for (NavAgent* agent : agents_) {
-        if (!agent->isOnNavMesh()) {
+        if (!agent->OnMesh()) {
             Place(*agent);
         } else if (PathTouchesReplacedPolygon(*agent)) {
             const Vec3 velocity = ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel);
@@ -128,8 +151,7 @@ void NavigationSystem::ResetCrowd(int capacity, float maxRadius) {
     std::vector<Vec3> velocities;
     velocities.reserve(agents_.size());
     for (NavAgent* agent : agents_) {
-        velocities.push_back(crowd_ && agent->isOnNavMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel)
-                                                            : Vec3(0));
+        velocities.push_back(crowd_ && agent->OnMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel) : Vec3(0));
         agent->crowdIndex_ = -1;
     }
     crowd_.reset(dtAllocCrowd());
@@ -164,7 +186,7 @@ bool NavigationSystem::EnsureCrowd(std::size_t agents, float radius) {
 
 bool NavigationSystem::Place(NavAgent& agent) {
     if (!EnsureCrowd(agents_.size(), agent.radius)) return false;
-    if (agent.isOnNavMesh()) return true;  // the crowd was just made again, with this agent on it
+    if (agent.OnMesh()) return true;  // the crowd was just made again, with this agent on it
     Transform& transform = agent.transform();
     Vec3 at;
     if (!mesh_.NearestPoint(transform.position(), PlacementExtents(agent), &at)) {
@@ -208,7 +230,7 @@ void NavigationSystem::Unplace(NavAgent& agent) {
 }
 
 void NavigationSystem::RequestMove(NavAgent& agent) {
-    if (!agent.isOnNavMesh()) return;
+    if (!agent.OnMesh()) return;
     if (agent.hasPath_ && !agent.isStopped && !agent.arrived_) {
         crowd_->requestMoveTarget(agent.crowdIndex_, agent.destinationPolygon_, &agent.destination_.x);
         agent.moving_ = true;
@@ -239,6 +261,7 @@ void NavigationSystem::ApplyParams(NavAgent& agent) {
 void NavigationSystem::AddAgent(NavAgent& agent) {
     if (agent.registered_) return;
     agent.registered_ = true;
+    agent.system_ = this;
     agents_.push_back(&agent);
     if (mesh_.hasPolygons()) Place(agent);
 }
@@ -248,6 +271,7 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
     Unplace(agent);
     agents_.erase(std::find(agents_.begin(), agents_.end(), &agent));
     agent.registered_ = false;
+    agent.system_ = nullptr;
     agent.hasPath_ = false;
     agent.arrived_ = false;
     agent.remaining_ = 0;
@@ -255,7 +279,8 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
 
 bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
     if (!agent.registered_) return false;
-    if (!agent.isOnNavMesh() && !Place(agent)) {
+    BuildRequested();
+    if (!agent.OnMesh() && !Place(agent)) {
         if (!agent.warned_) {
             agent.warned_ = true;
             agent.scene().log.Warning(agent.object().Path() +
@@ -279,6 +304,7 @@ bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
 }
 
 void NavigationSystem::ResetPath(NavAgent& agent) {
+    BuildRequested();
     agent.hasPath_ = false;
     agent.arrived_ = false;
     agent.remaining_ = 0;
@@ -288,10 +314,11 @@ void NavigationSystem::ResetPath(NavAgent& agent) {
 // --- The frame ---------------------------------------------------------------
 
 void NavigationSystem::Advance(Scene&, float deltaTime) {
+    BuildRequested();
     if (!crowd_ || agents_.empty() || deltaTime <= 0) return;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& agent = *agents_[i];
-        if (!agent.isOnNavMesh()) continue;
+        if (!agent.OnMesh()) continue;
         // Something else moved the object: the agent goes on from where it was put.
         const Vec3 at = agent.transform().position();
         if (glm::distance(at, agent.placedAt_) > 1e-3f) {
@@ -313,7 +340,7 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
     }
     crowd_->update(deltaTime, nullptr);
     for (NavAgent* agent : agents_)
-        if (agent->isOnNavMesh()) ReadBack(*agent, deltaTime);
+        if (agent->OnMesh()) ReadBack(*agent, deltaTime);
 }
 
 void NavigationSystem::ReadBack(NavAgent& agent, float deltaTime) {
@@ -361,9 +388,15 @@ void NavigationSystem::ReadBack(NavAgent& agent, float deltaTime) {
     }
 }
 
+void NavigationSystem::EndOfFrame(Scene&) {
+    BuildRequested();
+}
+
 void NavigationSystem::SceneClearing(Scene&) {
+    requested_.clear();
     for (NavAgent* agent : agents_) {
         agent->registered_ = false;
+        agent->system_ = nullptr;
         agent->crowdIndex_ = -1;
         agent->hasPath_ = false;
     }
@@ -382,7 +415,7 @@ NavDebugData NavigationSystem::DebugData() const {
     dtQueryFilter filter;
     std::vector<float> corners(kMaxDebugCorners * 3);
     for (const NavAgent* agent : agents_) {
-        if (!agent->isOnNavMesh() || !agent->hasPath_) continue;
+        if (!agent->OnMesh() || !agent->hasPath_) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(agent->crowdIndex_);
         NavDebugPath path;
         path.agent = agent->object().Path();
