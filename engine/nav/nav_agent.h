@@ -65,6 +65,7 @@ private:
     Vec3 velocity_{0, 0, 0};
     Vec3 placedAt_{0, 0, 0};  // where we last put the object; anything else means it was moved
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+    bool appliedWaiting_ = true;
 };
 
 }  // namespace islet

@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
@@ -21,6 +22,9 @@ constexpr float kArriveDistance = 0.05f;
 constexpr float kProgressWindow = 0.25f;  // seconds
 constexpr int kMinCrowdCapacity = 64;
 constexpr int kMaxDebugCorners = 256;
+constexpr float kWidestLookInRadii = 12;
+constexpr float kNarrowestLookInRadii = 4;
+constexpr int kNeighboursInSight = 2;
 
 Vec3 ToVec3(const float* v) {
     return Vec3(v[0], v[1], v[2]);
@@ -31,14 +35,18 @@ Vec3 PlacementExtents(const NavAgent& agent) {
     return Vec3(across, std::max(agent.height, 2.0f), across);
 }
 
-dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
+// A waiting agent (no walk asked of it, stopped, or there) plans no velocity: it only has to be
+// pushed out of the way of others, so it skips avoidance and looks for neighbours only as far as
+// one could overlap it. That keeps a crowd of resting slimes cheap.
+dtCrowdAgentParams CrowdParams(const NavAgent& agent, bool waiting, float crowdRadius) {
     dtCrowdAgentParams p{};
     p.radius = std::max(agent.radius, 0.01f);
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     // The avoidance sampling divides by the top speed.
     p.maxSpeed = std::max(agent.speed, 0.001f);
-    p.collisionQueryRange = p.radius * 12;
+    // A walker's look narrows where others crowd it (NeighbourRange); it starts wide.
+    p.collisionQueryRange = p.radius * kWidestLookInRadii;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     // No separation force: it pushes over the whole query range, so a crowd nearby would shove an
@@ -47,7 +55,27 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
+    if (waiting) {
+        p.updateFlags = 0;
+        p.collisionQueryRange = 2 * p.radius + crowdRadius;
+    }
     return p;
+}
+
+// How far a walker looks for neighbours and walls in the next update. In open ground it looks
+// twelve radii around and sees others early; where others crowd it, only as far as its two nearest
+// stood in the last update, and a radius more, but never under four radii. Seen whole, a crowd made
+// every agent sort through more neighbours the denser it got (the proximity grid's query and the
+// avoidance both grow with them), and past 32 agents in sight the grid drops some at random, the
+// nearest included, so agents walked into each other.
+float NeighbourRange(const dtCrowdAgent& ag) {
+    const float radius = ag.params.radius;
+    const float widest = radius * kWidestLookInRadii;
+    if (ag.nneis >= kNeighboursInSight)
+        return std::clamp(std::sqrt(ag.neis[kNeighboursInSight - 1].dist) + radius, radius * kNarrowestLookInRadii,
+                          widest);
+    // Fewer in sight: the look widens again, a quarter a frame.
+    return std::min(widest, ag.params.collisionQueryRange * 1.25f);
 }
 
 int NextPow2(std::size_t v) {
@@ -197,7 +225,7 @@ bool NavigationSystem::Place(NavAgent& agent) {
         }
         return false;
     }
-    const dtCrowdAgentParams params = CrowdParams(agent);
+    const dtCrowdAgentParams params = CrowdParams(agent, true, crowdRadius_);
     const int index = crowd_->addAgent(&at.x, &params);
     if (index < 0) return false;
     agent.crowdIndex_ = index;
@@ -206,6 +234,7 @@ bool NavigationSystem::Place(NavAgent& agent) {
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
     agent.appliedHeight_ = agent.height;
+    agent.appliedWaiting_ = true;
     transform.SetPosition(at);
     agent.placedAt_ = transform.position();
     agent.moving_ = false;
@@ -245,11 +274,16 @@ void NavigationSystem::RequestMove(NavAgent& agent) {
 }
 
 void NavigationSystem::ApplyParams(NavAgent& agent) {
+    const bool waiting = !agent.moving_;
     if (agent.speed == agent.appliedSpeed_ && agent.acceleration == agent.appliedAcceleration_ &&
-        agent.radius == agent.appliedRadius_ && agent.height == agent.appliedHeight_)
+        agent.radius == agent.appliedRadius_ && agent.height == agent.appliedHeight_ &&
+        waiting == agent.appliedWaiting_)
         return;
-    const dtCrowdAgentParams params = CrowdParams(agent);
+    const dtCrowdAgentParams params = CrowdParams(agent, waiting, crowdRadius_);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    // Walls were looked for only as far as a waiting agent looks: look again, as far as a walker does.
+    if (agent.appliedWaiting_ && !waiting) crowd_->getEditableAgent(agent.crowdIndex_)->boundary.reset();
+    agent.appliedWaiting_ = waiting;
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
@@ -326,7 +360,6 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
             if (!Place(agent)) continue;
         }
         if (agent.radius > crowdRadius_ && !EnsureCrowd(agents_.size(), agent.radius)) return;
-        ApplyParams(agent);
         const bool wantMove = agent.hasPath_ && !agent.isStopped && !agent.arrived_;
         if (wantMove != agent.moving_) {
             RequestMove(agent);
@@ -336,6 +369,11 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
                 dtVset(ag->nvel, 0, 0, 0);
                 dtVset(ag->dvel, 0, 0, 0);
             }
+        }
+        ApplyParams(agent);
+        if (agent.moving_) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+            ag->params.collisionQueryRange = NeighbourRange(*ag);
         }
     }
     crowd_->update(deltaTime, nullptr);
