@@ -166,6 +166,7 @@ void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
         state.PauseTiming();
         added->SetActive(false);
         island.builder->Rebuild();
+        island.builder->lastBuild();  // built now, not together with the timed request
         added->SetActive(true);
         state.ResumeTiming();
         island.builder->Rebuild();
@@ -174,6 +175,31 @@ void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
     state.counters["tiles_built"] = built;
 }
 BENCHMARK(BM_BuilderRebuildOneAddedTile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A saved island coming back: 24 map tiles switch on in one frame, each asking for a rebuild, as
+// the spawner on every restored floor does.
+void BM_BuilderRestore24TilesInOneFrame(benchmark::State& state) {
+    ColliderIsland island;
+    std::vector<SceneObject*> restored;
+    for (int tz = 3; tz < 8; ++tz)
+        for (int tx = 3; tx < 8; ++tx)
+            if (restored.size() < 24) restored.push_back(island.tiles[tz * kIslandTiles + tx]);
+    int built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (SceneObject* tile : restored) tile->SetActive(false);
+        island.builder->Rebuild();
+        island.builder->lastBuild();
+        state.ResumeTiming();
+        for (SceneObject* tile : restored) {
+            tile->SetActive(true);
+            island.builder->Rebuild();
+        }
+        built = island.builder->lastBuild().tilesBuilt;
+    }
+    state.counters["tiles_built_last"] = built;
+}
+BENCHMARK(BM_BuilderRestore24TilesInOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A scene of agents on the island, each placed at random and, when they wander, sent to a point
 // anywhere on it.
