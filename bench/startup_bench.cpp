@@ -2,8 +2,8 @@
 // first second of play (60 frames of 1/60 s), the way `islet run --scene 1`
 // starts it, on a store whose player owns the whole island or on a new game.
 //
-// The store is a SQLite file copied afresh before every start, so every start
-// restores the same progress.
+// The store is a SQLite file (bench/island_store fills it) copied afresh
+// before every start, so every start restores the same progress.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -12,10 +12,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "apps/islet/game_runner.h"
+#include "bench/island_store.h"
 #include "engine/core/scene.h"
+#include "engine/data/game_file.h"
 #include "engine/prefs/prefs.h"
 
 namespace islet {
@@ -30,28 +33,6 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Everything the island offers, bought: the 24 map tiles, the 7 farms holding 40 slimes, the
-// turrets, the medbay, the market and its upgrades.
-void FillWholeIsland(PreferenceStore& store) {
-    store.SetInt("Score", 5000);
-    for (int tile = 1; tile <= 24; ++tile) store.SetInt("MapTile" + std::to_string(tile), tile);
-    const int slimesInFarm[] = {6, 6, 6, 6, 6, 6, 4};
-    for (int farm = 1; farm <= 7; ++farm) {
-        store.SetInt("SlimeFarm" + std::to_string(farm), farm);
-        store.SetInt("SlimesInFarm" + std::to_string(farm), slimesInFarm[farm - 1]);
-    }
-    for (int turret = 1; turret <= 6; ++turret) store.SetInt("Turret" + std::to_string(turret), turret);
-    store.SetInt("Medbay1", 1);
-    store.SetInt("MarketUnlocked1", 1);
-    store.SetInt("FirstTurretUnlocked", 1);
-    store.SetInt("DayNight", 1);
-    store.SetInt("VacuumUnlocked", 1);
-    store.SetInt("JarUnlocked", 1);
-    store.SetInt("CompanionUnlocked", 1);
-    store.SetInt("SlimeCapacity", 6);
-    store.SetInt("EnemySpawnCount", 3);
-}
-
 // A folder with the filled store, removed at the end of the benchmark.
 class StoreFolder {
 public:
@@ -60,8 +41,13 @@ public:
         fs::create_directories(folder_);
         Scene scratch;
         StoreOpening opening = OpenSqliteStore(pristine().string(), scratch.log);
-        if (opening.store && wholeIsland) FillWholeIsland(*opening.store);
         ok_ = opening.store != nullptr;
+        if (!ok_ || !wholeIsland) return;
+        ContentErrors errors;
+        std::optional<GameInfo> game = ReadGame(bench::MainGameFolder(), errors);
+        const bench::IslandIds ids = game ? bench::ReadIslandIds(*game) : bench::IslandIds{};
+        ok_ = !ids.tiles.empty();
+        if (ok_) bench::OwnWholeIsland(*opening.store, ids);
     }
     ~StoreFolder() {
         std::error_code ignored;
@@ -75,6 +61,9 @@ public:
         std::error_code ignored;
         for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix, ignored);
         fs::copy_file(pristine(), copy);
+        // A log the store's close left behind holds writes too.
+        if (fs::exists(pristine().string() + "-wal"))
+            fs::copy_file(pristine().string() + "-wal", copy.string() + "-wal");
         return copy.string();
     }
 
@@ -88,7 +77,7 @@ private:
 void BM_StartToFirstSecond(benchmark::State& state) {
     StoreFolder store(state.range(0) != 0);
     if (!store.ok()) {
-        state.SkipWithError("cannot make the store");
+        state.SkipWithError("cannot make the store (or read the island of content/main)");
         return;
     }
     double open = 0, frames = 0, worstFrame = 0;
@@ -98,14 +87,14 @@ void BM_StartToFirstSecond(benchmark::State& state) {
         auto scene = std::make_unique<Scene>();
         app::GameRunner runner(*scene);
         app::GameRunSettings settings;
-        settings.game = "main";
+        settings.game = bench::MainGameFolder().string();
         settings.startScene = 1;
         settings.prefs = store.FreshCopy();
         state.ResumeTiming();
 
         const Clock::time_point start = Clock::now();
         if (runner.Open(settings) != 0) {
-            state.SkipWithError("the main game does not open (run from the repository)");
+            state.SkipWithError("the main game does not open");
             break;
         }
         const Clock::time_point opened = Clock::now();
