@@ -66,8 +66,8 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent, bool waiting, float crowdR
 // twelve radii around and sees others early; where others crowd it, only as far as its two nearest
 // stood in the last update, and a radius more, but never under four radii. Seen whole, a crowd made
 // every agent sort through more neighbours the denser it got (the proximity grid's query and the
-// avoidance both grow with them), and past 32 agents in sight the grid drops some at random, the
-// nearest included, so agents walked into each other.
+// avoidance both grow with them), and of more than 32 agents in sight the crowd keeps the first 32
+// the grid lists, not the nearest, so packed agents walked into each other.
 float NeighbourRange(const dtCrowdAgent& ag) {
     const float radius = ag.params.radius;
     const float widest = radius * kWidestLookInRadii;
