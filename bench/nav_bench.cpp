@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -165,6 +166,7 @@ void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
         state.PauseTiming();
         added->SetActive(false);
         island.builder->Rebuild();
+        island.builder->lastBuild();  // built now, not together with the timed request
         added->SetActive(true);
         state.ResumeTiming();
         island.builder->Rebuild();
@@ -174,34 +176,120 @@ void BM_BuilderRebuildOneAddedTile(benchmark::State& state) {
 }
 BENCHMARK(BM_BuilderRebuildOneAddedTile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// One frame of a scene whose agents wander the island; each picks a new point when it arrives.
-void BM_CrowdFrame(benchmark::State& state) {
-    Scene scene;
-    scene.time.fixedDeltaTime = 0;  // nothing but navigation in these frames
-    NavigationSystem& nav = NavigationSystem::Of(scene);
-    nav.Build(scene, IslandSettings(), Island());
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> coordinate(-kIslandTiles * kTile / 2 + 1, kIslandTiles * kTile / 2 - 1);
-    std::vector<NavAgent*> agents;
-    for (int i = 0; i < state.range(0); ++i) {
-        SceneObject* o = scene.CreateObject("Agent");
-        o->transform().SetPosition(Vec3(coordinate(random), 0, coordinate(random)));
-        agents.push_back(o->AddComponent<NavAgent>());
-        agents.back()->SetDestination(Vec3(coordinate(random), 0, coordinate(random)));
-    }
-    for (int i = 0; i < 120; ++i) scene.RunFrame(1.0f / 60);  // paths planned, crowd moving
-    std::size_t next = 0;
+// A saved island coming back: 24 map tiles switch on in one frame, each asking for a rebuild, as
+// the spawner on every restored floor does.
+void BM_BuilderRestore24TilesInOneFrame(benchmark::State& state) {
+    ColliderIsland island;
+    std::vector<SceneObject*> restored;
+    for (int tz = 3; tz < 8; ++tz)
+        for (int tx = 3; tx < 8; ++tx)
+            if (restored.size() < 24) restored.push_back(island.tiles[tz * kIslandTiles + tx]);
+    int built = 0;
     for (auto _ : state) {
-        scene.RunFrame(1.0f / 60);
-        // A few agents a frame get new destinations, as wandering slimes and enemies do.
-        for (int k = 0; k < 4; ++k) {
-            NavAgent* a = agents[next++ % agents.size()];
-            if (a->remainingDistance() < 1) a->SetDestination(Vec3(coordinate(random), 0, coordinate(random)));
+        state.PauseTiming();
+        for (SceneObject* tile : restored) tile->SetActive(false);
+        island.builder->Rebuild();
+        island.builder->lastBuild();
+        state.ResumeTiming();
+        for (SceneObject* tile : restored) {
+            tile->SetActive(true);
+            island.builder->Rebuild();
+        }
+        built = island.builder->lastBuild().tilesBuilt;
+    }
+    state.counters["tiles_built_last"] = built;
+}
+BENCHMARK(BM_BuilderRestore24TilesInOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A scene of agents on the island, each placed at random and, when they wander, sent to a point
+// anywhere on it.
+struct Crowd {
+    Scene scene;
+    std::mt19937 random{7};
+    std::uniform_real_distribution<float> coordinate{-kIslandTiles * kTile / 2 + 1, kIslandTiles* kTile / 2 - 1};
+    std::vector<NavAgent*> agents;
+
+    Crowd(int count, bool wander) {
+        scene.time.fixedDeltaTime = 0;  // nothing but navigation in these frames
+        NavigationSystem::Of(scene).Build(scene, IslandSettings(), Island());
+        for (int i = 0; i < count; ++i) {
+            SceneObject* o = scene.CreateObject("Agent");
+            o->transform().SetPosition(AnyPoint());
+            agents.push_back(o->AddComponent<NavAgent>());
+            if (wander) agents.back()->SetDestination(AnyPoint());
         }
     }
-    state.counters["agents"] = static_cast<double>(agents.size());
+    Vec3 AnyPoint() { return Vec3(coordinate(random), 0, coordinate(random)); }
+
+    // Pairs of agents that stand inside each other (closer than 90 % of their radii together).
+    int OverlappingPairs() const {
+        int pairs = 0;
+        for (std::size_t i = 0; i < agents.size(); ++i) {
+            for (std::size_t j = i + 1; j < agents.size(); ++j) {
+                Vec3 d = agents[i]->transform().position() - agents[j]->transform().position();
+                d.y = 0;
+                if (glm::length(d) < 0.9f * (agents[i]->radius + agents[j]->radius)) ++pairs;
+            }
+        }
+        return pairs;
+    }
+};
+
+// One frame of a scene whose agents wander the island; each picks a new point when it arrives.
+void BM_CrowdFrame(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)), true);
+    for (int i = 0; i < 120; ++i) crowd.scene.RunFrame(1.0f / 60);  // paths planned, crowd moving
+    std::size_t next = 0;
+    for (auto _ : state) {
+        crowd.scene.RunFrame(1.0f / 60);
+        // A few agents a frame get new destinations, as wandering slimes and enemies do.
+        for (int k = 0; k < 4; ++k) {
+            NavAgent* a = crowd.agents[next++ % crowd.agents.size()];
+            if (a->remainingDistance() < 1) a->SetDestination(crowd.AnyPoint());
+        }
+    }
+    state.counters["agents"] = static_cast<double>(crowd.agents.size());
+    state.counters["overlapping_pairs"] = crowd.OverlappingPairs();
 }
 BENCHMARK(BM_CrowdFrame)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// Slimes on the island: each keeps to the map tile it was put on and, every 2 to 4 seconds, sets
+// off at a slime's pace to another point of it (as the game's wandering slimes do), so some walk
+// and some have arrived and wait.
+void BM_CrowdFrameSlimes(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)), false);
+    std::uniform_real_distribution<float> pause(2, 4), onTile(0.5f, kTile - 0.5f);
+    std::vector<float> nextWalk;
+    for (NavAgent* a : crowd.agents) {
+        a->speed = 1.2f;
+        a->acceleration = 4;
+        a->radius = 0.3f;
+        a->height = 0.8f;
+        nextWalk.push_back(pause(crowd.random));
+    }
+    auto pointOnTile = [&](const Vec3& at) {
+        const float x0 = std::floor(at.x / kTile) * kTile, z0 = std::floor(at.z / kTile) * kTile;
+        return Vec3(x0 + onTile(crowd.random), 0, z0 + onTile(crowd.random));
+    };
+    float time = 0;
+    auto frame = [&] {
+        crowd.scene.RunFrame(1.0f / 60);
+        time += 1.0f / 60;
+        for (std::size_t i = 0; i < crowd.agents.size(); ++i) {
+            if (time < nextWalk[i]) continue;
+            crowd.agents[i]->SetDestination(pointOnTile(crowd.agents[i]->transform().position()));
+            nextWalk[i] = time + pause(crowd.random);
+        }
+    };
+    for (int i = 0; i < 300; ++i) frame();
+    for (auto _ : state) frame();
+    int walking = 0;
+    for (NavAgent* a : crowd.agents) walking += glm::length(a->velocity()) > 0.05f;
+    state.counters["agents"] = static_cast<double>(crowd.agents.size());
+    state.counters["walking"] = walking;
+    state.counters["overlapping_pairs"] = crowd.OverlappingPairs();
+}
+BENCHMARK(BM_CrowdFrameSlimes)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace islet

@@ -33,6 +33,12 @@ fs::path ProgramFolder() {
     return ec ? fs::path() : exe.parent_path();
 }
 
+int ContentDoesNotLoad(const ContentErrors& errors, const fs::path& folder) {
+    std::fprintf(stderr, "%s", errors.Format().c_str());
+    std::fprintf(stderr, "islet: the content of '%s' does not load\n", folder.string().c_str());
+    return exitBadArguments;
+}
+
 }  // namespace
 
 std::vector<fs::path> ContentFolders() {
@@ -92,12 +98,7 @@ int GameRunner::Open(const GameRunSettings& settings) {
                      game->scenes.size());
         return exitBadArguments;
     }
-    if (game) CheckGameScenes(*game, errors);
-    if (!errors.empty()) {
-        std::fprintf(stderr, "%s", errors.Format().c_str());
-        std::fprintf(stderr, "islet: the content of '%s' does not load\n", folder->string().c_str());
-        return exitBadArguments;
-    }
+    if (!game) return ContentDoesNotLoad(errors, *folder);
     game_ = std::make_shared<const GameInfo>(std::move(*game));
 
     if (settings.echoLog) {
@@ -116,10 +117,10 @@ int GameRunner::Open(const GameRunSettings& settings) {
 
     scene_.random.Seed(settings.seed);
     InstallGame(scene_, game_);
-    if (!scene_.LoadSceneNow(settings.startScene)) {
-        std::fprintf(stderr, "islet: scene %d of '%s' does not load\n", settings.startScene, game_->name.c_str());
-        return exitBadArguments;
-    }
+    // The start scene is checked by loading it, once, into the running scene: a file that does not
+    // load leaves nothing behind and lists every problem. The game's other scenes load when it asks
+    // for them; `islet check` is what checks them all beforehand.
+    if (!LoadGameScene(scene_, *game_, settings.startScene, errors)) return ContentDoesNotLoad(errors, *folder);
     return 0;
 }
 

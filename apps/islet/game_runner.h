@@ -1,8 +1,9 @@
 #pragma once
-// Running a game's content: finds the game folder, checks that every scene of
-// it loads, installs its preference store and scene loader, loads the start
-// scene, and runs frames at a fixed step. `islet run` drives it headless; a
-// windowed loop can call Frame() itself once Open() succeeded.
+// Running a game's content: finds the game folder, installs its preference
+// store and scene loader, loads the start scene (the one scene checked when
+// a game opens; `islet check` checks them all), and runs frames at a fixed
+// step. `islet run` drives it headless; a windowed loop can call Frame()
+// itself once Open() succeeded.
 
 #include <cstdint>
 #include <filesystem>
@@ -38,7 +39,7 @@ class GameRunner {
 public:
     explicit GameRunner(Scene& scene) : scene_(scene) {}
 
-    // Loads the game into the scene. On failure prints "islet: ..." and every
+    // Loads the game's start scene into the scene. On failure prints "islet: ..." and every
     // content problem to standard error and returns the exit code (2 for bad
     // content or arguments, the store's codes otherwise); 0 on success.
     int Open(const GameRunSettings& settings);

@@ -35,15 +35,19 @@ bool ScriptFitsTheGame(const InputScript& script, Scene& start, const GameInfo& 
     // The other scenes are loaded into scratch scenes only when the start scene alone does not do.
     std::vector<std::unique_ptr<Scene>> others;
     std::vector<Scene*> scenes{&start};
+    // Only the start scene was loaded when the game opened: a later scene that does not load is
+    // reported with the script's problems, since it may be why an object cannot be found.
+    ContentErrors sceneProblems;
     for (int i = 0; i < static_cast<int>(game.scenes.size()); ++i) {
         if (i == startIndex) continue;
         auto scratch = std::make_unique<Scene>();
-        ContentErrors ignored;  // every scene was checked when the game opened
-        if (LoadGameScene(*scratch, game, i, ignored)) scenes.push_back(others.emplace_back(std::move(scratch)).get());
+        if (LoadGameScene(*scratch, game, i, sceneProblems))
+            scenes.push_back(others.emplace_back(std::move(scratch)).get());
     }
     errors = ContentErrors();
     if (script.Check(scenes, errors)) return true;
-    std::fprintf(stderr, "%sislet %s: the input script does not fit the game's scenes\n", errors.Format().c_str(), verb);
+    std::fprintf(stderr, "%s%sislet %s: the input script does not fit the game's scenes\n",
+                 sceneProblems.Format().c_str(), errors.Format().c_str(), verb);
     return false;
 }
 

@@ -9,6 +9,10 @@
 
 namespace islet {
 
+namespace {
+constexpr std::size_t kReadChunk = 64 * 1024;
+}  // namespace
+
 std::optional<std::string> ContentSource::Read(const std::string& file) const {
     if (read) return read(file);
     std::filesystem::path path = root / file;
@@ -16,12 +20,21 @@ std::optional<std::string> ContentSource::Read(const std::string& file) const {
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    // Reads at most one byte past the limit: the parser refuses the rest.
+    // Reads at most one byte past the limit: the parser refuses the rest. The buffer follows the file's
+    // size rather than the limit; the size is only a first guess (the file may grow meanwhile), so
+    // reading goes on to the end of the file or the limit.
     std::string text;
-    std::size_t cap = limits.maxFileBytes + 1;
-    text.resize(cap);
-    in.read(text.data(), static_cast<std::streamsize>(cap));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    const std::size_t cap = limits.maxFileBytes + 1;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::size_t chunk = ec ? kReadChunk : static_cast<std::size_t>(std::min<std::uintmax_t>(size + 1, cap));
+    while (text.size() < cap) {
+        const std::size_t at = text.size();
+        text.resize(std::min(cap, at + chunk));
+        in.read(text.data() + at, static_cast<std::streamsize>(text.size() - at));
+        text.resize(at + static_cast<std::size_t>(in.gcount()));
+        if (!in) break;
+        chunk = std::max(text.size(), kReadChunk);
+    }
     return text;
 }
 

@@ -34,6 +34,35 @@ void NavAgent::ResetPath() {
     remaining_ = 0;
 }
 
+void NavAgent::BuildRequested() const {
+    if (system_) system_->BuildRequested();
+}
+
+bool NavAgent::hasPath() const {
+    BuildRequested();
+    return hasPath_;
+}
+
+Vec3 NavAgent::destination() const {
+    BuildRequested();
+    return destination_;
+}
+
+float NavAgent::remainingDistance() const {
+    BuildRequested();
+    return hasPath_ ? remaining_ : 0.0f;
+}
+
+Vec3 NavAgent::velocity() const {
+    BuildRequested();
+    return velocity_;
+}
+
+bool NavAgent::isOnNavMesh() const {
+    BuildRequested();
+    return crowdIndex_ >= 0;
+}
+
 void NavAgent::OnEnable() {
     if (object().isLive()) NavigationSystem::Of(scene()).AddAgent(*this);
 }

@@ -31,22 +31,26 @@ public:
     // Drops the path and the destination; the agent comes to rest.
     void ResetPath();
 
-    bool hasPath() const { return hasPath_; }
+    // The readers below first do the mesh builds asked for (see NavigationSystem).
+    bool hasPath() const;
     // The point the agent walks to (on the mesh); meaningful while hasPath().
-    Vec3 destination() const { return destination_; }
+    Vec3 destination() const;
     // Along the path's next turning points, then straight to the destination, units; 0 without a path.
-    float remainingDistance() const { return hasPath_ ? remaining_ : 0.0f; }
+    float remainingDistance() const;
     // Units per second, world space.
-    Vec3 velocity() const { return velocity_; }
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    Vec3 velocity() const;
+    bool isOnNavMesh() const;
 
 private:
     friend class NavigationSystem;
 
     void OnEnable() override;
     void OnDisable() override;
+    void BuildRequested() const;
+    bool OnMesh() const { return crowdIndex_ >= 0; }
 
     int crowdIndex_ = -1;
+    NavigationSystem* system_ = nullptr;  // while registered
     bool registered_ = false;
     bool hasPath_ = false;
     bool moving_ = false;  // the crowd has our move request (not stopped, not arrived)
@@ -61,6 +65,7 @@ private:
     Vec3 velocity_{0, 0, 0};
     Vec3 placedAt_{0, 0, 0};  // where we last put the object; anything else means it was moved
     float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+    bool appliedWaiting_ = true;
 };
 
 }  // namespace islet

@@ -6,9 +6,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/walkable_surface_builder.h"
 
 namespace islet {
 
@@ -20,6 +22,9 @@ constexpr float kArriveDistance = 0.05f;
 constexpr float kProgressWindow = 0.25f;  // seconds
 constexpr int kMinCrowdCapacity = 64;
 constexpr int kMaxDebugCorners = 256;
+constexpr float kWidestLookInRadii = 12;
+constexpr float kNarrowestLookInRadii = 4;
+constexpr int kNeighboursInSight = 2;
 
 Vec3 ToVec3(const float* v) {
     return Vec3(v[0], v[1], v[2]);
@@ -30,14 +35,18 @@ Vec3 PlacementExtents(const NavAgent& agent) {
     return Vec3(across, std::max(agent.height, 2.0f), across);
 }
 
-dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
+// A waiting agent (no walk asked of it, stopped, or there) plans no velocity: it only has to be
+// pushed out of the way of others, so it skips avoidance and looks for neighbours only as far as
+// one could overlap it. That keeps a crowd of resting slimes cheap.
+dtCrowdAgentParams CrowdParams(const NavAgent& agent, bool waiting, float crowdRadius) {
     dtCrowdAgentParams p{};
     p.radius = std::max(agent.radius, 0.01f);
     p.height = std::max(agent.height, 0.01f);
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     // The avoidance sampling divides by the top speed.
     p.maxSpeed = std::max(agent.speed, 0.001f);
-    p.collisionQueryRange = p.radius * 12;
+    // A walker's look narrows where others crowd it (NeighbourRange); it starts wide.
+    p.collisionQueryRange = p.radius * kWidestLookInRadii;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     // No separation force: it pushes over the whole query range, so a crowd nearby would shove an
@@ -46,7 +55,27 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent) {
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
+    if (waiting) {
+        p.updateFlags = 0;
+        p.collisionQueryRange = 2 * p.radius + crowdRadius;
+    }
     return p;
+}
+
+// How far a walker looks for neighbours and walls in the next update. In open ground it looks
+// twelve radii around and sees others early; where others crowd it, only as far as its two nearest
+// stood in the last update, and a radius more, but never under four radii. Seen whole, a crowd made
+// every agent sort through more neighbours the denser it got (the proximity grid's query and the
+// avoidance both grow with them), and of more than 32 agents in sight the crowd keeps the first 32
+// the grid lists, not the nearest, so packed agents walked into each other.
+float NeighbourRange(const dtCrowdAgent& ag) {
+    const float radius = ag.params.radius;
+    const float widest = radius * kWidestLookInRadii;
+    if (ag.nneis >= kNeighboursInSight)
+        return std::clamp(std::sqrt(ag.neis[kNeighboursInSight - 1].dist) + radius, radius * kNarrowestLookInRadii,
+                          widest);
+    // Fewer in sight: the look widens again, a quarter a frame.
+    return std::min(widest, ag.params.collisionQueryRange * 1.25f);
 }
 
 int NextPow2(std::size_t v) {
@@ -65,6 +94,7 @@ NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() {
     for (NavAgent* agent : agents_) {
         agent->registered_ = false;
+        agent->system_ = nullptr;
         agent->crowdIndex_ = -1;
     }
 }
@@ -76,11 +106,32 @@ NavigationSystem& NavigationSystem::Of(Scene& scene) {
 // --- Building ----------------------------------------------------------------
 
 NavBuildResult NavigationSystem::Build(Scene& scene, const NavBuildSettings& settings, const NavGeometry& geometry) {
+    BuildRequested();
     const std::uint64_t before = mesh_.version();
     NavBuildResult result = mesh_.Build(settings, geometry);
+    ++buildCount_;
     if (!result.ok) scene.log.Error(result.error);
     if (mesh_.version() != before || result.newMesh) AfterBuild();
     return result;
+}
+
+const NavMesh& NavigationSystem::mesh() {
+    BuildRequested();
+    return mesh_;
+}
+
+void NavigationSystem::RequestBuild(WalkableSurfaceBuilder& builder) {
+    auto same = std::find(requested_.begin(), requested_.end(), &builder);
+    if (same != requested_.end()) requested_.erase(same);
+    requested_.emplace_back(builder);
+}
+
+void NavigationSystem::BuildRequestedNow() {
+    // The list is taken first, so that a build that reads the mesh or an agent does not start again.
+    std::vector<Ref<WalkableSurfaceBuilder>> building;
+    building.swap(requested_);
+    for (const Ref<WalkableSurfaceBuilder>& builder : building)
+        if (WalkableSurfaceBuilder* b = builder.get()) b->BuildNow();
 }
 
 void NavigationSystem::AfterBuild() {
@@ -101,7 +152,7 @@ void NavigationSystem::AfterBuild() {
         return;
     }
     for (NavAgent* agent : agents_) {
-        if (!agent->isOnNavMesh()) {
+        if (!agent->OnMesh()) {
             Place(*agent);
         } else if (PathTouchesReplacedPolygon(*agent)) {
             const Vec3 velocity = ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel);
@@ -128,8 +179,7 @@ void NavigationSystem::ResetCrowd(int capacity, float maxRadius) {
     std::vector<Vec3> velocities;
     velocities.reserve(agents_.size());
     for (NavAgent* agent : agents_) {
-        velocities.push_back(crowd_ && agent->isOnNavMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel)
-                                                            : Vec3(0));
+        velocities.push_back(crowd_ && agent->OnMesh() ? ToVec3(crowd_->getAgent(agent->crowdIndex_)->vel) : Vec3(0));
         agent->crowdIndex_ = -1;
     }
     crowd_.reset(dtAllocCrowd());
@@ -164,7 +214,7 @@ bool NavigationSystem::EnsureCrowd(std::size_t agents, float radius) {
 
 bool NavigationSystem::Place(NavAgent& agent) {
     if (!EnsureCrowd(agents_.size(), agent.radius)) return false;
-    if (agent.isOnNavMesh()) return true;  // the crowd was just made again, with this agent on it
+    if (agent.OnMesh()) return true;  // the crowd was just made again, with this agent on it
     Transform& transform = agent.transform();
     Vec3 at;
     if (!mesh_.NearestPoint(transform.position(), PlacementExtents(agent), &at)) {
@@ -175,7 +225,7 @@ bool NavigationSystem::Place(NavAgent& agent) {
         }
         return false;
     }
-    const dtCrowdAgentParams params = CrowdParams(agent);
+    const dtCrowdAgentParams params = CrowdParams(agent, true, crowdRadius_);
     const int index = crowd_->addAgent(&at.x, &params);
     if (index < 0) return false;
     agent.crowdIndex_ = index;
@@ -184,6 +234,7 @@ bool NavigationSystem::Place(NavAgent& agent) {
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
     agent.appliedHeight_ = agent.height;
+    agent.appliedWaiting_ = true;
     transform.SetPosition(at);
     agent.placedAt_ = transform.position();
     agent.moving_ = false;
@@ -208,7 +259,7 @@ void NavigationSystem::Unplace(NavAgent& agent) {
 }
 
 void NavigationSystem::RequestMove(NavAgent& agent) {
-    if (!agent.isOnNavMesh()) return;
+    if (!agent.OnMesh()) return;
     if (agent.hasPath_ && !agent.isStopped && !agent.arrived_) {
         crowd_->requestMoveTarget(agent.crowdIndex_, agent.destinationPolygon_, &agent.destination_.x);
         agent.moving_ = true;
@@ -223,11 +274,16 @@ void NavigationSystem::RequestMove(NavAgent& agent) {
 }
 
 void NavigationSystem::ApplyParams(NavAgent& agent) {
+    const bool waiting = !agent.moving_;
     if (agent.speed == agent.appliedSpeed_ && agent.acceleration == agent.appliedAcceleration_ &&
-        agent.radius == agent.appliedRadius_ && agent.height == agent.appliedHeight_)
+        agent.radius == agent.appliedRadius_ && agent.height == agent.appliedHeight_ &&
+        waiting == agent.appliedWaiting_)
         return;
-    const dtCrowdAgentParams params = CrowdParams(agent);
+    const dtCrowdAgentParams params = CrowdParams(agent, waiting, crowdRadius_);
     crowd_->updateAgentParameters(agent.crowdIndex_, &params);
+    // Walls were looked for only as far as a waiting agent looks: look again, as far as a walker does.
+    if (agent.appliedWaiting_ && !waiting) crowd_->getEditableAgent(agent.crowdIndex_)->boundary.reset();
+    agent.appliedWaiting_ = waiting;
     agent.appliedSpeed_ = agent.speed;
     agent.appliedAcceleration_ = agent.acceleration;
     agent.appliedRadius_ = agent.radius;
@@ -239,6 +295,7 @@ void NavigationSystem::ApplyParams(NavAgent& agent) {
 void NavigationSystem::AddAgent(NavAgent& agent) {
     if (agent.registered_) return;
     agent.registered_ = true;
+    agent.system_ = this;
     agents_.push_back(&agent);
     if (mesh_.hasPolygons()) Place(agent);
 }
@@ -248,6 +305,7 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
     Unplace(agent);
     agents_.erase(std::find(agents_.begin(), agents_.end(), &agent));
     agent.registered_ = false;
+    agent.system_ = nullptr;
     agent.hasPath_ = false;
     agent.arrived_ = false;
     agent.remaining_ = 0;
@@ -255,7 +313,8 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
 
 bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
     if (!agent.registered_) return false;
-    if (!agent.isOnNavMesh() && !Place(agent)) {
+    BuildRequested();
+    if (!agent.OnMesh() && !Place(agent)) {
         if (!agent.warned_) {
             agent.warned_ = true;
             agent.scene().log.Warning(agent.object().Path() +
@@ -279,6 +338,7 @@ bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
 }
 
 void NavigationSystem::ResetPath(NavAgent& agent) {
+    BuildRequested();
     agent.hasPath_ = false;
     agent.arrived_ = false;
     agent.remaining_ = 0;
@@ -288,10 +348,11 @@ void NavigationSystem::ResetPath(NavAgent& agent) {
 // --- The frame ---------------------------------------------------------------
 
 void NavigationSystem::Advance(Scene&, float deltaTime) {
+    BuildRequested();
     if (!crowd_ || agents_.empty() || deltaTime <= 0) return;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         NavAgent& agent = *agents_[i];
-        if (!agent.isOnNavMesh()) continue;
+        if (!agent.OnMesh()) continue;
         // Something else moved the object: the agent goes on from where it was put.
         const Vec3 at = agent.transform().position();
         if (glm::distance(at, agent.placedAt_) > 1e-3f) {
@@ -299,7 +360,6 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
             if (!Place(agent)) continue;
         }
         if (agent.radius > crowdRadius_ && !EnsureCrowd(agents_.size(), agent.radius)) return;
-        ApplyParams(agent);
         const bool wantMove = agent.hasPath_ && !agent.isStopped && !agent.arrived_;
         if (wantMove != agent.moving_) {
             RequestMove(agent);
@@ -310,10 +370,15 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
                 dtVset(ag->dvel, 0, 0, 0);
             }
         }
+        ApplyParams(agent);
+        if (agent.moving_) {
+            dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+            ag->params.collisionQueryRange = NeighbourRange(*ag);
+        }
     }
     crowd_->update(deltaTime, nullptr);
     for (NavAgent* agent : agents_)
-        if (agent->isOnNavMesh()) ReadBack(*agent, deltaTime);
+        if (agent->OnMesh()) ReadBack(*agent, deltaTime);
 }
 
 void NavigationSystem::ReadBack(NavAgent& agent, float deltaTime) {
@@ -361,9 +426,15 @@ void NavigationSystem::ReadBack(NavAgent& agent, float deltaTime) {
     }
 }
 
+void NavigationSystem::EndOfFrame(Scene&) {
+    BuildRequested();
+}
+
 void NavigationSystem::SceneClearing(Scene&) {
+    requested_.clear();
     for (NavAgent* agent : agents_) {
         agent->registered_ = false;
+        agent->system_ = nullptr;
         agent->crowdIndex_ = -1;
         agent->hasPath_ = false;
     }
@@ -382,7 +453,7 @@ NavDebugData NavigationSystem::DebugData() const {
     dtQueryFilter filter;
     std::vector<float> corners(kMaxDebugCorners * 3);
     for (const NavAgent* agent : agents_) {
-        if (!agent->isOnNavMesh() || !agent->hasPath_) continue;
+        if (!agent->OnMesh() || !agent->hasPath_) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(agent->crowdIndex_);
         NavDebugPath path;
         path.agent = agent->object().Path();

@@ -8,6 +8,13 @@
 // polygon no longer leads anywhere. After every build each agent whose path
 // or destination touches a replaced polygon is put back on the nearest
 // polygon, keeps its velocity, and its destination is requested again.
+//
+// Builders ask for builds (WalkableSurfaceBuilder::Rebuild) rather than build
+// at once: a frame that restores two dozen floors asks two dozen times and
+// builds once. What was asked for is built before anything reads the mesh or
+// an agent (every query below and NavAgent's readers build it first), when
+// navigation advances at step 6, and at the end of the frame, so no reader
+// can tell a request from a build done on the spot.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/core/system.h"
 #include "engine/nav/nav_mesh.h"
 
@@ -25,6 +33,7 @@ namespace islet {
 
 class NavAgent;
 class Scene;
+class WalkableSurfaceBuilder;
 
 // One agent's way ahead for drawing: from its position through the corners of its path.
 struct NavDebugPath {
@@ -52,8 +61,21 @@ public:
     int order() const override { return 20; }
 
     // Builds the tiles whose input changed, then puts the agents back on the mesh; errors go to the log.
+    // Builds asked for and not yet done come first.
     NavBuildResult Build(Scene& scene, const NavBuildSettings& settings, const NavGeometry& geometry);
-    const NavMesh& mesh() const { return mesh_; }
+    // The walkable mesh, with every build asked for done.
+    const NavMesh& mesh();
+
+    // Asks for the builder's build; asking again before it is done changes nothing but the order of
+    // builders (the last asked builds last).
+    void RequestBuild(WalkableSurfaceBuilder& builder);
+    // Does the builds asked for, in order; at once when none is waiting.
+    void BuildRequested() {
+        if (!requested_.empty()) BuildRequestedNow();
+    }
+    bool buildRequested() const { return !requested_.empty(); }
+    // Builds done since the scene began (each asked-for build and each call of Build that built).
+    std::uint64_t buildCount() const { return buildCount_; }
 
     // Agents join when enabled and leave when disabled (NavAgent does this).
     void AddAgent(NavAgent& agent);
@@ -68,6 +90,7 @@ public:
     NavDebugData DebugData() const;
 
     void Advance(Scene& scene, float deltaTime) override;
+    void EndOfFrame(Scene& scene) override;
     void SceneClearing(Scene& scene) override;
 
 private:
@@ -75,6 +98,7 @@ private:
         void operator()(dtCrowd* crowd) const;
     };
 
+    void BuildRequestedNow();
     bool EnsureCrowd(std::size_t agents, float radius);
     void ResetCrowd(int capacity, float maxRadius);
     // Puts an agent on the nearest polygon at its object's position; false (and one warning) when none is near.
@@ -91,7 +115,9 @@ private:
     std::uint64_t crowdMeshId_ = 0;  // the mesh the crowd was made for
     int crowdCapacity_ = 0;
     float crowdRadius_ = 0;
-    std::vector<NavAgent*> agents_;  // in the order they were enabled
+    std::vector<NavAgent*> agents_;                       // in the order they were enabled
+    std::vector<Ref<WalkableSurfaceBuilder>> requested_;  // builds asked for, in the order they run
+    std::uint64_t buildCount_ = 0;
 };
 
 }  // namespace islet

@@ -32,6 +32,15 @@ ISLET_REGISTER(WalkableSurfaceBuilder) {
 }
 
 void WalkableSurfaceBuilder::Rebuild() {
+    NavigationSystem::Of(scene()).RequestBuild(*this);
+}
+
+const NavBuildResult& WalkableSurfaceBuilder::lastBuild() {
+    NavigationSystem::Of(scene()).BuildRequested();
+    return lastBuild_;
+}
+
+void WalkableSurfaceBuilder::BuildNow() {
     Scene& s = scene();
     const int layer = s.LayerIndex(walkableLayer);
     if (layer < 0 && !warnedLayer_) {

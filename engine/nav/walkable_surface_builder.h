@@ -3,7 +3,8 @@
 // the physics colliders inside its area: the solid colliders on the walkable
 // layer are floor, the other static solid colliders are obstacles. A rebuild
 // redoes only the tiles whose colliders changed, and keeps every agent where
-// it stands, walking on to its destination.
+// it stands, walking on to its destination. Requests made in one frame are
+// built together, once (NavigationSystem says when).
 
 #include <string>
 
@@ -27,12 +28,16 @@ public:
     float cellSize = 0.25f;    // sampling step, rounded so that a tile holds whole cells
     std::string walkableLayer = "Walkable";
 
-    // Builds the mesh now from the colliders in the area; errors go to the log.
+    // Asks for the mesh to be built from the colliders in the area, as they are when it is built:
+    // before anything reads the mesh or an agent, and within this frame. Errors go to the log.
     void Rebuild();
-    // What the last rebuild did.
-    const NavBuildResult& lastBuild() const { return lastBuild_; }
+    // What the last rebuild did (a rebuild asked for is done first).
+    const NavBuildResult& lastBuild();
 
 private:
+    friend class NavigationSystem;
+    void BuildNow();
+
     NavGeometry geometry_;  // kept between rebuilds for its buffers
     NavBuildResult lastBuild_;
     bool warnedLayer_ = false;

@@ -290,5 +290,35 @@ TEST_F(NavAgentTest, TilesLinkWithARoundedCellSize) {
     EXPECT_TRUE(RunUntil([&] { return FlatDistance(agent->transform().position(), Vec3(8, 0, 8)) < 0.1f; }, 10));
 }
 
+// Two packed squads of 60 march through each other: past 32 agents in sight the crowd drops
+// neighbours whatever their distance, so a crowd that looks too far lets agents walk into each other.
+TEST_F(NavAgentTest, SquadsMarchingThroughEachOtherKeepApart) {
+    Build();
+    std::vector<NavAgent*> agents;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < 60; ++i) {
+            const float x = (side == 0 ? -8.5f : 3.5f) + (i % 6) * 1.0f;
+            const float z = -4.5f + (i / 6) * 1.0f;
+            agents.push_back(SpawnAgent("A" + std::to_string(agents.size()), Vec3(x, 0, z)));
+            agents.back()->radius = 0.4f;
+            ASSERT_TRUE(agents.back()->SetDestination(Vec3(x + (side == 0 ? 12 : -12), 0, z)));
+        }
+    }
+    int deepOverlaps = 0;
+    RunUntil(
+        [&] {
+            for (std::size_t i = 0; i < agents.size(); ++i)
+                for (std::size_t j = i + 1; j < agents.size(); ++j)
+                    if (FlatDistance(agents[i]->transform().position(), agents[j]->transform().position()) < 0.4f)
+                        ++deepOverlaps;
+            return false;
+        },
+        12);
+    EXPECT_EQ(deepOverlaps, 0) << "agents closer than one radius, summed over every frame";
+    int arrived = 0;
+    for (NavAgent* agent : agents) arrived += agent->remainingDistance() < 0.5f;
+    EXPECT_GE(arrived, 100) << "of 120";
+}
+
 }  // namespace
 }  // namespace islet::testing

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/data/registry.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/colliders.h"
@@ -10,6 +12,21 @@
 
 namespace islet::testing {
 namespace {
+
+// Runs a callback at one stage of the frame: what a floor switched on by a routine or a late-frame
+// hook does when it asks for a rebuild.
+class StageHook : public Component {
+    ISLET_COMPONENT(StageHook)
+public:
+    std::function<void()> onFrame, onLateFrame;
+    void OnFrame() override {
+        if (onFrame) onFrame();
+    }
+    void OnLateFrame() override {
+        if (onLateFrame) onLateFrame();
+    }
+};
+ISLET_REGISTER(StageHook) {}
 
 class WalkableSurfaceBuilderTest : public NavFixture {
 protected:
@@ -153,6 +170,90 @@ TEST_F(WalkableSurfaceBuilderTest, BadSettingsAreLoggedAndBuildNothing) {
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("tile size"), std::string::npos);
     EXPECT_FALSE(nav().mesh().hasPolygons());
+}
+
+TEST_F(WalkableSurfaceBuilderTest, FloorsRestoredInOneFrameBuildTheMeshOnce) {
+    builder->size = Vec3(120, 20, 120);
+    Floor("Start", -10, -10, 10, 10);
+    builder->Rebuild();
+    std::vector<SceneObject*> tiles;
+    for (int i = 0; i < 4; ++i) {
+        tiles.push_back(Floor("Tile_" + std::to_string(i), 10 + 10 * i, -10, 20 + 10 * i, 10));
+        tiles.back()->SetActive(false);
+    }
+    NavAgent* agent = SpawnAgent("Slime", Vec3(0, 0, 0));
+    Frame();
+    const std::uint64_t builds = nav().buildCount();
+
+    // Each tile comes back and asks for its own rebuild, as the spawners on restored floors do.
+    scene.CreateObject("Restore")->AddComponent<StageHook>()->onFrame = [&] {
+        for (SceneObject* tile : tiles) {
+            if (tile->activeSelf()) continue;
+            tile->SetActive(true);
+            builder->Rebuild();
+        }
+    };
+    Frame();
+    EXPECT_EQ(nav().buildCount(), builds + 1) << "four requests, one build";
+    EXPECT_LT(MeshDistance(Vec3(45, 0, 0)), 0.01f) << "the one build holds every floor";
+    ASSERT_TRUE(agent->SetDestination(Vec3(45, 0, 0)));
+    EXPECT_TRUE(RunUntil([&] { return FlatDistance(agent->transform().position(), Vec3(45, 0, 0)) < 0.1f; }, 20));
+    EXPECT_EQ(nav().buildCount(), builds + 1);
+}
+
+TEST_F(WalkableSurfaceBuilderTest, WhatReadsTheMeshOrAnAgentSeesTheBuildItAskedFor) {
+    struct Case {
+        const char* what;
+        std::function<bool(NavAgent&)> reads;  // true when it saw the new floor
+    } cases[] = {
+        {"the builder's last build", [this](NavAgent&) { return builder->lastBuild().tilesBuilt > 0; }},
+        {"the mesh", [this](NavAgent&) { return MeshDistance(Vec3(20, 0, 0)) < 0.01f; }},
+        {"an agent's place on it", [](NavAgent& a) { return a.isOnNavMesh(); }},
+        {"a destination", [](NavAgent& a) { return a.SetDestination(Vec3(25, 0, 0)) && a.hasPath(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        builder = scene.CreateObject("Nav")->AddComponent<WalkableSurfaceBuilder>();
+        builder->size = Vec3(60, 20, 60);
+        SceneObject* floor = Floor("Floor", 10, -10, 30, 10);
+        floor->SetActive(false);
+        builder->Rebuild();
+        NavAgent* agent = SpawnAgent("Waiting", Vec3(20, 0, 0));
+        Frame();
+        ASSERT_FALSE(agent->isOnNavMesh());
+
+        const std::uint64_t builds = nav().buildCount();
+        floor->SetActive(true);
+        builder->Rebuild();
+        EXPECT_EQ(nav().buildCount(), builds) << "nothing is built before it is needed";
+        EXPECT_TRUE(c.reads(*agent));
+        EXPECT_EQ(nav().buildCount(), builds + 1);
+    }
+}
+
+TEST_F(WalkableSurfaceBuilderTest, ARebuildAskedForLateInTheFrameIsDoneByItsEnd) {
+    Floor("Floor", -10, -10, 10, 10);
+    StageHook* late = scene.CreateObject("Late")->AddComponent<StageHook>();
+    late->onLateFrame = [&] {
+        builder->Rebuild();
+        late->onLateFrame = nullptr;
+    };
+    NavAgent* agent = SpawnAgent("Waiting", Vec3(0, 0, 0));
+    const std::uint64_t builds = nav().buildCount();
+    Frame();
+    EXPECT_EQ(nav().buildCount(), builds + 1);
+    EXPECT_FALSE(nav().buildRequested());
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+TEST_F(WalkableSurfaceBuilderTest, ABuilderRemovedBeforeItsBuildBuildsNothing) {
+    Floor("Floor", -10, -10, 10, 10);
+    builder->Rebuild();
+    scene.RemoveNow(builder->object());
+    Frame();
+    EXPECT_FALSE(nav().mesh().hasPolygons());
+    EXPECT_TRUE(Errors().empty());
 }
 
 }  // namespace
