@@ -120,9 +120,11 @@ void Checkpointer::Run() {
     Clock::time_point lastCommit = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stop_) {
-        // Dozing is announced before the last look at the commits, so a commit after that look sees it and nudges.
+        // Dozing is announced before the last look at the commits, so a long burst after that look sees it and
+        // nudges; a short one is found by the next look.
         dozing_.store(true);
         std::uint64_t commits = commits_.load();
+        dozedAtCommit_.store(commits, std::memory_order_relaxed);
         Clock::time_point now = Clock::now();
         if (commits != seen) {
             seen = commits;
@@ -132,7 +134,7 @@ void Checkpointer::Run() {
         if (writing) dozing_.store(false);
         Clock::duration wait = writing           ? Clock::duration(writingPeriod)
                                : seen != settled ? lastCommit + idle - now
-                                                 : Clock::duration(std::chrono::hours(1));
+                                                 : Clock::duration(idle);
         wake_.wait_for(lock, wait, [this] { return stop_ || wanted_ || rewind_ || nudged_; });
         dozing_.store(false, std::memory_order_relaxed);
         if (stop_) break;

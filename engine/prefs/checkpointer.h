@@ -23,6 +23,11 @@
 //   and never waits.
 // - The first frame written to a rewound log waits for a disk flush of its
 //   header. After a quiet checkpoint the thread writes that frame itself.
+// - Waking the thread costs the waking write a system call and, on a
+//   virtual machine, an interrupt to another CPU: after a pause, when every
+//   path is cold, more than the commit itself. So a dozing thread looks at the
+//   game's commits once per quiet period on its own, and only a long burst of
+//   writes wakes it early.
 
 #include <atomic>
 #include <condition_variable>
@@ -45,15 +50,17 @@ public:
     // Called on the game's thread after each of its commits, with the log's size in pages.
     void Committed(int logPages) {
         // Ordered with the thread's announcement that it dozes (see Run).
-        commits_.fetch_add(1);
+        std::uint64_t commits = commits_.fetch_add(1) + 1;
         logPages_.store(logPages, std::memory_order_relaxed);
         // After a pass, the next waits for half a log more (or for the log to start again).
         int passed = passedAt_.load(std::memory_order_relaxed);
         bool due = logPages >= pages_ && (logPages < passed || logPages - passed > pages_ / 2);
         if (due && !requested_.exchange(true, std::memory_order_relaxed)) Request();
-        // The first write after a pause wakes the thread: it writes the log out behind the game, and checkpoints
-        // once the game is quiet again.
-        else if (dozing_.load() && dozing_.exchange(false))
+        // A dozing thread looks in by itself once per quiet period, so a short burst never pays for waking it (on
+        // a cold machine the wake costs the write more than the commit). A long burst wakes it once, so the log
+        // goes to disk behind the game before a checkpoint has megabytes to sync.
+        else if (commits - dozedAtCommit_.load(std::memory_order_relaxed) >= wakeAfterCommits && dozing_.load() &&
+                 dozing_.exchange(false))
             Nudge();
     }
     // The log is so long that the game's next write must wait for it to be rewound.
@@ -89,7 +96,11 @@ private:
     const int frameBytes_;  // one page and its frame header in the log
     const int pages_;
     const int idleMs_;
+    // Writes after which a burst wakes a dozing thread rather than wait for it to look in.
+    static constexpr std::uint64_t wakeAfterCommits = 128;
+
     std::atomic<std::uint64_t> commits_{0};
+    std::atomic<std::uint64_t> dozedAtCommit_{0};  // the commits the thread had seen when it began to doze
     std::atomic<std::uint64_t> checkpoints_{0};
     std::atomic<int> logPages_{0};
     std::atomic<int> passedAt_{0};      // the log's pages at the last pass
