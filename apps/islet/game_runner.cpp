@@ -103,6 +103,8 @@ int GameRunner::Open(const GameRunSettings& settings) {
 
     if (settings.echoLog) {
         scene_.log.AddSink([](const LogLine& line) {
+            // The store's own lines go to standard error (see OpenStore).
+            if (IsStoreLine(line)) return;
             std::printf("%s: %s\n", LogLevelName(line.level), line.text.c_str());
             std::fflush(stdout);
         });

@@ -64,7 +64,6 @@ const PrefEntry* FindEntry(const std::vector<PrefEntry>& entries, const std::str
 
 int List(const PrefsCommand& command) {
     Log log;
-    log.SetEcho(true);
     OpenedStore opened = OpenStore(command.store, log, true);
     if (!opened.store) return opened.exitCode;
     for (const PrefEntry& entry : opened.store->Entries())
@@ -74,7 +73,6 @@ int List(const PrefsCommand& command) {
 
 int Get(const PrefsCommand& command) {
     Log log;
-    log.SetEcho(true);
     OpenedStore opened = OpenStore(command.store, log, true);
     if (!opened.store) return opened.exitCode;
     std::vector<PrefEntry> entries = opened.store->Entries();
@@ -85,6 +83,12 @@ int Get(const PrefsCommand& command) {
     }
     std::printf("%s\n", ValueText(*entry).c_str());
     return 0;
+}
+
+// A change counts once it is in the file: a store that could not write it says so (on standard error) and fails.
+int Saved(const PreferenceStore& store, const Log& log, std::size_t errorsBefore) {
+    bool saved = store.saveProblem().empty() && log.Count(LogLevel::Error) == errorsBefore;
+    return saved ? 0 : exitStoreUnwritable;
 }
 
 template <class T>
@@ -105,7 +109,6 @@ int Set(const PrefsCommand& command) {
         return exitBadArguments;
     }
     Log log;
-    log.SetEcho(true);
     OpenedStore opened = OpenStore(command.store, log);
     if (!opened.store) return opened.exitCode;
     std::size_t errors = log.Count(LogLevel::Error);
@@ -113,17 +116,16 @@ int Set(const PrefsCommand& command) {
         opened.store->SetInt(command.key, intValue);
     else
         opened.store->SetFloat(command.key, floatValue);
-    return log.Count(LogLevel::Error) == errors ? 0 : exitStoreUnwritable;
+    return Saved(*opened.store, log, errors);
 }
 
 int DeleteAll(const PrefsCommand& command) {
     Log log;
-    log.SetEcho(true);
     OpenedStore opened = OpenStore(command.store, log);
     if (!opened.store) return opened.exitCode;
     std::size_t errors = log.Count(LogLevel::Error);
     opened.store->DeleteAll();
-    return log.Count(LogLevel::Error) == errors ? 0 : exitStoreUnwritable;
+    return Saved(*opened.store, log, errors);
 }
 
 std::function<int()> AddPrefsVerb(CLI::App& verb) {

@@ -50,6 +50,10 @@ std::string StorePath(const StoreOptions& options, std::string& error) {
     return {};
 }
 
+bool IsStoreLine(const LogLine& line) {
+    return line.text.rfind("preference store ", 0) == 0;
+}
+
 OpenedStore OpenStore(const StoreOptions& options, Log& log, bool readOnly) {
     OpenedStore opened;
     std::string error;
@@ -59,6 +63,9 @@ OpenedStore OpenStore(const StoreOptions& options, Log& log, bool readOnly) {
         opened.exitCode = exitBadArguments;
         return opened;
     }
+    log.AddSink([](const LogLine& line) {
+        if (IsStoreLine(line)) std::fprintf(stderr, "islet: %s\n", line.text.c_str());
+    });
     SqliteStoreOptions storeOptions;
     storeOptions.readOnly = readOnly;
     StoreOpening opening = OpenSqliteStore(opened.path, log, storeOptions);
@@ -68,9 +75,15 @@ OpenedStore OpenStore(const StoreOptions& options, Log& log, bool readOnly) {
     }
     std::fprintf(stderr, "islet: %s\n", opening.message.c_str());
     switch (opening.error) {
-        case StoreError::InUse: opened.exitCode = exitStoreInUse; break;
-        case StoreError::Unwritable: opened.exitCode = exitStoreUnwritable; break;
-        default: opened.exitCode = exitStoreFailed; break;
+        case StoreError::InUse:
+            opened.exitCode = exitStoreInUse;
+            break;
+        case StoreError::Unwritable:
+            opened.exitCode = exitStoreUnwritable;
+            break;
+        default:
+            opened.exitCode = exitStoreFailed;
+            break;
     }
     return opened;
 }

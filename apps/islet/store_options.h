@@ -11,7 +11,8 @@
 
 namespace islet {
 class Log;
-}
+struct LogLine;
+}  // namespace islet
 
 namespace islet::app {
 
@@ -21,7 +22,7 @@ struct StoreOptions {
 };
 
 // Exit codes of a verb whose store cannot be opened.
-inline constexpr int exitStoreFailed = 1;      // missing or unreadable store
+inline constexpr int exitStoreFailed = 1;      // missing or unreadable store, or one this user may not read
 inline constexpr int exitBadArguments = 2;     // as for every bad argument
 inline constexpr int exitStoreInUse = 3;       // another running game holds it
 inline constexpr int exitStoreUnwritable = 4;  // its folder cannot be created or written
@@ -41,6 +42,12 @@ struct OpenedStore {
 
 // Opens the store (creating it and its folder unless readOnly). On failure
 // prints "islet: <what went wrong>" to standard error and sets the exit code.
+// Every line the store logs, then and later, is printed there too: the
+// player learns of a save that moved aside or stopped working whatever the
+// verb does with the log.
 OpenedStore OpenStore(const StoreOptions& options, Log& log, bool readOnly = false);
+
+// Whether a log line is one of the preference store's (they begin "preference store ").
+bool IsStoreLine(const LogLine& line);
 
 }  // namespace islet::app

@@ -21,9 +21,18 @@ private:
 
 }  // namespace
 
-const char* PrefTypeName(PrefType type) { return type == PrefType::Int ? "int" : "float"; }
+const std::string& PreferenceStore::saveProblem() const {
+    static const std::string none;
+    return none;
+}
 
-std::unique_ptr<PreferenceStore> MakeMemoryStore() { return std::make_unique<MemoryStore>(); }
+const char* PrefTypeName(PrefType type) {
+    return type == PrefType::Int ? "int" : "float";
+}
+
+std::unique_ptr<PreferenceStore> MakeMemoryStore() {
+    return std::make_unique<MemoryStore>();
+}
 
 Prefs::Prefs(std::unique_ptr<PreferenceStore> store) : store_(std::move(store)) {}
 

@@ -46,6 +46,8 @@ public:
     virtual void DeleteAll() = 0;
     // Every key with its type and value, sorted by key (bytewise).
     virtual std::vector<PrefEntry> Entries() const = 0;
+    // Empty while every change reaches the save; otherwise why not and how to mend it, for the player.
+    virtual const std::string& saveProblem() const;
 };
 
 // A store that lives only as long as the process (tests, --prefs :memory:).
@@ -70,6 +72,7 @@ enum class StoreError {
     Unwritable,  // the folder cannot be created or written, or the disk is full
     Missing,     // read-only open of a store that does not exist
     Unreadable,  // read-only open of a damaged store, a path that is no file, or a busy store
+    Denied,      // the store may not be read (permissions): left as it is, the message says how to mend it
 };
 
 struct StoreOpening {
@@ -81,9 +84,13 @@ struct StoreOpening {
 // Opens the SQLite store at path (":memory:" gives a memory store), creating
 // it and its folder when missing. A damaged file, or one that is not a store,
 // is moved aside to "<path>.damaged-<UTC time>" (with its -wal and -shm), the
-// move is logged as an error, and the store starts empty. The store holds a
-// lock for as long as it is open; the lock dies with the process. log must
-// outlive the store.
+// move is logged as an error, and the store starts empty. A store the game may
+// not read fails with Denied and stays as it is. A store it may read but not
+// write opens all the same: the problem is logged as an error and reported by
+// saveProblem(), every change is kept in memory, and each change tries again,
+// so that all of them are saved once the store can be written. The store holds
+// a lock for as long as it is open; the lock dies with the process. log must
+// outlive the store. Every line the store logs begins "preference store ".
 StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options = {});
 
 // The scene's installed store; snapshots show its keys through SavedValues.

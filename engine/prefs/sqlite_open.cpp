@@ -3,6 +3,13 @@
 // created; check an existing file fully before writing to it; never write
 // over one that fails a check; build a new store under another name and
 // rename it into place, so the path only ever holds a whole store.
+//
+// Only a file whose bytes are wrong is damaged. A store the game may not
+// read stays where it is and the opening fails with how to mend it; one it
+// may read but not write is read without creating anything beside it, and
+// the store waits for write access with everything in memory.
+
+#include "engine/prefs/sqlite_open.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,129 +22,48 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/prefs/prefs.h"
 #include "engine/prefs/sqlite_store.h"
+#include "engine/prefs/store_files.h"
+#include "engine/prefs/store_reader.h"
+#include "engine/prefs/store_schema.h"
 
 namespace islet {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* createSchema =
-    "CREATE TABLE IF NOT EXISTS prefs(key BLOB PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS store_info(name TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
+using store_files::Access;
+using store_files::AccessCheck;
+using store_files::Look;
+using store_files::PathInfo;
 
 bool Exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
+    return Look(path).exists;
 }
 
-bool IsRegularFile(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-struct Attempt {
-    sqlite::Connection db;
-    PrefTable table;
-    sqlite::Status status;
-    // The file exists but is no sound store of ours: set with the reason.
-    std::string damage;
-};
-
-// A failure that says nothing about the file itself: the file must stay where it is.
-bool IsPassing(int code) {
-    switch (code & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT: return true;
-        default: return false;
-    }
-}
-
-bool Failed(Attempt& attempt, sqlite::Status status, bool aboutTheFile) {
-    if (status.ok()) return false;
-    if (aboutTheFile && !IsPassing(status.code)) attempt.damage = status.message;
-    attempt.status = std::move(status);
-    return true;
-}
-
-enum class FileKind { Store, EmptyDatabase, Bad };
-
-// Whether an existing file is a sound store of ours, or a database with nothing in it yet.
-FileKind CheckFile(sqlite3* db, Attempt& attempt) {
-    std::string applicationId;
-    std::string tables;
-    std::string integrity;
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA application_id", applicationId), true)) return FileKind::Bad;
-    if (Failed(attempt, sqlite::PragmaText(db, "SELECT count(*) FROM sqlite_schema", tables), true))
-        return FileKind::Bad;
-    bool ours = applicationId == std::to_string(storeApplicationId);
-    bool empty = applicationId == "0" && tables == "0";
-    if (!ours && !empty) {
-        attempt.damage = "it is not a preference store";
-        return FileKind::Bad;
-    }
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA integrity_check", integrity), true)) return FileKind::Bad;
-    if (integrity != "ok") {
-        attempt.damage = "integrity check failed: " + integrity;
-        return FileKind::Bad;
-    }
-    return ours ? FileKind::Store : FileKind::EmptyDatabase;
-}
-
-void Load(sqlite3* db, Attempt& attempt, Log& log, const std::string& path) {
-    sqlite::Statement select;
-    if (Failed(attempt, sqlite::Prepare(db, "SELECT key, type, value FROM prefs", select), true)) return;
-    int code;
-    int skipped = 0;
-    while ((code = sqlite3_step(select.get())) == SQLITE_ROW)
-        if (!ReadRow(select.get(), attempt.table)) ++skipped;
-    if (Failed(attempt, sqlite::LastError(db, code == SQLITE_DONE ? SQLITE_OK : code), true)) return;
-    if (skipped > 0)
-        log.Warning("preference store " + path + ": skipped " + std::to_string(skipped) + " keys of unknown type");
-}
-
-// Marks a database as a store and gives it its tables and journal (one transaction each).
-sqlite::Status MakeStore(sqlite3* db) {
-    std::string mode;
-    // Each write adds one page to the log, and the log's every byte goes to disk once: small pages, less to write.
-    sqlite::Status status = sqlite::Exec(db, "PRAGMA page_size=1024");
-    if (status.ok()) status = sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode);
-    if (!status.ok()) return status;
-    if (mode != "wal") return {SQLITE_ERROR, "cannot switch the journal to write-ahead mode (" + mode + ")"};
-    std::string stamp = "BEGIN IMMEDIATE;" + std::string(createSchema) +
-                        "PRAGMA application_id=" + std::to_string(storeApplicationId) +
-                        "; PRAGMA user_version=1; COMMIT;";
-    status = sqlite::Exec(db, stamp.c_str());
-    if (!status.ok() && !sqlite3_get_autocommit(db)) sqlite::Exec(db, "ROLLBACK");
-    return status;
-}
-
-// Opens an existing file: checks it whole, then sets the game's connection up.
-Attempt TryOpen(const std::string& path, const SqliteStoreOptions& options, Log& log) {
-    Attempt attempt;
-    int flags = SQLITE_OPEN_NOMUTEX | (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
-    if (Failed(attempt, sqlite::Open(path, flags, attempt.db), true)) return attempt;
-    sqlite3* db = attempt.db.get();
+// Opens an existing file for the game: checks it whole, brings it to this version, sets the connection up.
+StoreCheck TryOpen(const std::string& path, const SqliteStoreOptions& options, Log& log) {
+    StoreCheck check;
+    if (Failed(check, sqlite::Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, check.db), true)) return check;
+    sqlite3* db = check.db.get();
     // A second program reading for a moment (islet prefs list) must not fail the game's start.
     sqlite3_busy_timeout(db, 2000);
-    FileKind kind = CheckFile(db, attempt);
-    if (kind == FileKind::Bad) return attempt;
-    if (options.readOnly) {
-        if (kind == FileKind::Store) Load(db, attempt, log, path);
-        return attempt;
+    FileKind kind = CheckFile(db, check);
+    if (kind == FileKind::Bad) return check;
+    if (kind == FileKind::EmptyDatabase) {
+        PathInfo look = Look(path);
+        if (Failed(check, MakeStore(db), true)) return check;
+        log.Warning("preference store " + path + (look.info.st_size == 0 ? " was an empty file" : " held no tables") +
+                    "; it is now a new, empty store");
+    } else if (VersionOf(db) < storeVersion && Failed(check, Upgrade(db, log, path), true)) {
+        return check;
     }
-    if (kind == FileKind::EmptyDatabase && Failed(attempt, MakeStore(db), true)) return attempt;
     std::string mode;
-    if (Failed(attempt, sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode), true)) return attempt;
+    if (Failed(check, sqlite::PragmaText(db, "PRAGMA journal_mode=WAL", mode), true)) return check;
     const char* setup = options.fullSync ? "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0;"
                                          : "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;";
-    if (Failed(attempt, sqlite::Exec(db, setup), true)) return attempt;
-    Load(db, attempt, log, path);
-    return attempt;
+    if (Failed(check, sqlite::Exec(db, setup), true)) return check;
+    LoadKeys(db, check, log, path);
+    return check;
 }
 
 // Builds a new store beside path and renames it into place, so that a
@@ -190,82 +116,187 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
-StoreError ErrorOf(const sqlite::Status& status) {
-    int code = status.code & 0xff;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return StoreError::InUse;
-    return StoreError::Unwritable;
+// Moves a damaged store aside (it needs only the folder) and logs where it went.
+bool SetAside(const std::string& path, const std::string& reason, Log& log, std::string& error) {
+    std::string aside;
+    if (!MoveAside(path, aside, error)) {
+        error = path + " is damaged (" + reason + ") and " + error;
+        return false;
+    }
+    log.Error("preference store " + path + " is damaged (" + reason + "); moved it to " + aside +
+              " and starting with an empty store");
+    return true;
 }
 
-StoreOpening Fail(StoreError error, std::string message) { return StoreOpening{nullptr, error, std::move(message)}; }
+StoreError ErrorOf(const sqlite::Status& status) {
+    switch (status.code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreError::InUse;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_READONLY:
+            return StoreError::Denied;
+        default:
+            return StoreError::Unwritable;
+    }
+}
 
-StoreOpening OpenReadOnly(const std::string& path, Log& log, const SqliteStoreOptions& options) {
-    if (!Exists(path)) return Fail(StoreError::Missing, "no preference store at " + path);
-    if (!IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
-    Attempt attempt = TryOpen(path, options, log);
-    if (!attempt.damage.empty()) return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.damage);
-    if (!attempt.status.ok())
-        return Fail(StoreError::Unreadable, "cannot read " + path + ": " + attempt.status.message);
-    auto store = std::make_unique<SqliteStore>(path, log, options, std::move(attempt.db), std::move(attempt.table),
-                                               StoreLock());
+StoreOpening Fail(StoreError error, std::string message) {
+    return StoreOpening{nullptr, error, std::move(message)};
+}
+
+WritableOpening Refuse(StoreError error, std::string message) {
+    WritableOpening opening;
+    opening.error = error;
+    opening.message = std::move(message);
+    return opening;
+}
+
+std::string Mend(const AccessCheck& access) {
+    return access.fix.empty() ? "" : "; to mend it: " + access.fix;
+}
+
+StoreOpening Denied(const std::string& path, const AccessCheck& access) {
+    return Fail(StoreError::Denied, "preference store " + path + " cannot be opened: " + access.problem +
+                                        "; it is left as it is" + Mend(access));
+}
+
+// A look at a path that failed for another reason than its absence: a folder on the way may not be entered.
+StoreOpening Unreachable(const std::string& path, int error) {
+    return Fail(StoreError::Denied, "cannot look at " + path + ": " + std::strerror(error) +
+                                        " (a folder on the way may not be entered by this user)");
+}
+
+StoreOpening OpenReadOnly(const std::string& path, Log& log) {
+    PathInfo look = Look(path);
+    if (look.error) return Unreachable(path, look.error);
+    if (!look.exists) return Fail(StoreError::Missing, "no preference store at " + path);
+    if (!S_ISREG(look.info.st_mode)) return Fail(StoreError::Unreadable, path + " is not a file");
+    AccessCheck access = store_files::CheckAccess(path);
+    if (access.access == Access::Unreadable) return Denied(path, access);
+    StoreCheck check = ReadStore(path, log);
+    if (!check.damage.empty()) return Fail(StoreError::Unreadable, "cannot read " + path + ": " + check.damage);
+    if (!check.status.ok()) {
+        StoreError error = ErrorOf(check.status);
+        return Fail(error == StoreError::Denied ? error : StoreError::Unreadable,
+                    "cannot read " + path + ": " + check.status.message);
+    }
+    SqliteStoreOptions options;
+    options.readOnly = true;
+    auto store =
+        std::make_unique<SqliteStore>(path, log, options, sqlite::Connection(), std::move(check.table), StoreLock());
     return StoreOpening{std::move(store), StoreError::None, {}};
 }
 
 }  // namespace
 
-StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options) {
-    if (path == ":memory:") return StoreOpening{MakeMemoryStore(), StoreError::None, {}};
-    if (options.readOnly) return OpenReadOnly(path, log, options);
-
-    fs::path folder = fs::path(path).parent_path();
-    std::error_code failure;
-    if (!folder.empty() && !fs::is_directory(folder, failure)) {
-        fs::create_directories(folder, failure);
-        if (failure) return Fail(StoreError::Unwritable, "cannot create folder " + folder.string() + ": " + failure.message());
-    }
-
-    StoreLock lock;
-    std::string message;
-    switch (lock.Acquire(path, message)) {
-        case StoreLock::Result::Held: break;
-        case StoreLock::Result::InUse: return Fail(StoreError::InUse, message);
-        case StoreLock::Result::Unwritable: return Fail(StoreError::Unwritable, message);
-    }
-
-    bool existing = Exists(path);
-    if (existing && !IsRegularFile(path)) return Fail(StoreError::Unreadable, path + " is not a file");
-    if (!existing) {
+WritableOpening OpenWritable(const std::string& path, Log& log, const SqliteStoreOptions& options) {
+    PathInfo look = Look(path);
+    if (look.error) return Refuse(StoreError::Denied, Unreachable(path, look.error).message);
+    if (look.exists && !S_ISREG(look.info.st_mode)) return Refuse(StoreError::Unreadable, path + " is not a file");
+    if (!look.exists) {
         // A log without its main file belongs to no store: replayed into a new one it would corrupt it.
         for (const char* suffix : {"-wal", "-shm"}) {
             std::string companion = path + suffix;
             if (!Exists(companion)) continue;
             std::string aside;
             std::string error;
-            if (!MoveAside(companion, aside, error)) return Fail(StoreError::Unwritable, error);
+            if (!MoveAside(companion, aside, error)) return Refuse(StoreError::Unwritable, error);
             log.Warning("preference store " + path + ": moved the stray " + companion + " to " + aside);
         }
         sqlite::Status created = Create(path);
-        if (!created.ok()) return Fail(ErrorOf(created), "cannot create " + path + ": " + created.message);
+        if (!created.ok()) return Refuse(ErrorOf(created), "cannot create " + path + ": " + created.message);
+    } else {
+        AccessCheck access = store_files::CheckAccess(path);
+        if (access.access == Access::Unreadable) return Refuse(StoreError::Denied, Denied(path, access).message);
+        if (access.access == Access::ReadOnly)
+            return Refuse(StoreError::Unwritable,
+                          "preference store " + path + " cannot be written: " + access.problem + Mend(access));
+        if (access.repairLogs) {
+            std::string done;
+            std::string error;
+            if (!store_files::RepairLogs(path, done, error)) return Refuse(StoreError::Unwritable, error);
+            log.Warning("preference store " + path + ": " + done);
+        }
+        long long logBytes = 0;
+        if (Exists(path + "-wal") && !store_files::HasValidLogHeader(path + "-wal", logBytes) && logBytes > 0)
+            log.Warning("preference store " + path + ": its log " + path + "-wal (" + std::to_string(logBytes) +
+                        " bytes) is not a write-ahead log; SQLite ignores it and the next save writes over it");
     }
 
-    Attempt attempt = TryOpen(path, options, log);
-    if (!attempt.damage.empty()) {
-        std::string reason = attempt.damage;
-        attempt = Attempt{};  // closes the damaged file before it moves
-        std::string aside;
+    StoreCheck check = TryOpen(path, options, log);
+    if (!check.damage.empty()) {
+        std::string reason = check.damage;
+        check = StoreCheck{};  // closes the damaged file before it moves
         std::string error;
-        if (!MoveAside(path, aside, error))
-            return Fail(StoreError::Unwritable, path + " is damaged (" + reason + ") and " + error);
-        log.Error("preference store " + path + " is damaged (" + reason + "); moved it to " + aside +
-                  " and starting with an empty store");
+        if (!SetAside(path, reason, log, error)) return Refuse(StoreError::Unwritable, error);
         sqlite::Status created = Create(path);
-        if (!created.ok()) return Fail(ErrorOf(created), "cannot create " + path + ": " + created.message);
-        attempt = TryOpen(path, options, log);
-        if (!attempt.damage.empty()) return Fail(StoreError::Unwritable, "cannot open " + path + ": " + attempt.damage);
+        if (!created.ok()) return Refuse(ErrorOf(created), "cannot create " + path + ": " + created.message);
+        check = TryOpen(path, options, log);
+        if (!check.damage.empty()) return Refuse(StoreError::Unwritable, "cannot open " + path + ": " + check.damage);
     }
-    if (!attempt.status.ok())
-        return Fail(ErrorOf(attempt.status), "cannot open " + path + ": " + attempt.status.message);
+    if (!check.status.ok()) return Refuse(ErrorOf(check.status), "cannot open " + path + ": " + check.status.message);
+    WritableOpening opening;
+    opening.db = std::move(check.db);
+    opening.table = std::move(check.table);
+    return opening;
+}
 
-    auto store = std::make_unique<SqliteStore>(path, log, options, std::move(attempt.db), std::move(attempt.table),
+StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStoreOptions& options) {
+    if (path == ":memory:") return StoreOpening{MakeMemoryStore(), StoreError::None, {}};
+    if (options.readOnly) return OpenReadOnly(path, log);
+
+    fs::path folder = fs::path(path).parent_path();
+    std::error_code failure;
+    if (!folder.empty() && !fs::is_directory(folder, failure)) {
+        fs::create_directories(folder, failure);
+        if (failure)
+            return Fail(StoreError::Unwritable, "cannot create folder " + folder.string() + ": " + failure.message());
+    }
+
+    StoreLock lock;
+    std::string lockProblem;
+    switch (lock.Acquire(path, lockProblem)) {
+        case StoreLock::Result::Held:
+            lockProblem.clear();
+            break;
+        case StoreLock::Result::InUse:
+            return Fail(StoreError::InUse, lockProblem);
+        case StoreLock::Result::Unwritable:
+            break;
+    }
+
+    PathInfo look = Look(path);
+    if (look.error) return Unreachable(path, look.error);
+    if (look.exists && !S_ISREG(look.info.st_mode)) return Fail(StoreError::Unreadable, path + " is not a file");
+    AccessCheck access;
+    if (look.exists) access = store_files::CheckAccess(path);
+    if (access.access == Access::Unreadable) return Denied(path, access);
+
+    if (access.access == Access::ReadOnly) {
+        // Read without creating a thing beside it: files made now would be as read-only as the store.
+        StoreCheck check = ReadStore(path, log);
+        if (check.damage.empty() && !check.status.ok())
+            return Fail(ErrorOf(check.status), "cannot read " + path + ": " + check.status.message);
+        if (check.damage.empty()) {
+            auto store = std::make_unique<SqliteStore>(path, log, options, sqlite::Connection(), std::move(check.table),
+                                                       std::move(lock));
+            store->WaitForWriteAccess(access.problem, access.fix);
+            return StoreOpening{std::move(store), StoreError::None, {}};
+        }
+        // A damaged file is moved aside as ever, and a new store takes its place.
+        std::string error;
+        if (!lockProblem.empty()) return Fail(StoreError::Unwritable, lockProblem);
+        if (!SetAside(path, check.damage, log, error))
+            return Fail(StoreError::Unwritable, error + " (" + access.problem + Mend(access) + ")");
+    }
+    if (!lockProblem.empty()) return Fail(StoreError::Unwritable, lockProblem);
+
+    WritableOpening opening = OpenWritable(path, log, options);
+    if (!opening.db) return Fail(opening.error, opening.message);
+    auto store = std::make_unique<SqliteStore>(path, log, options, std::move(opening.db), std::move(opening.table),
                                                std::move(lock));
     sqlite::Status started = store->Start();
     if (!started.ok()) return Fail(ErrorOf(started), "cannot write " + path + ": " + started.message);

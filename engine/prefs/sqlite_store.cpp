@@ -8,6 +8,8 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
+#include "engine/prefs/sqlite_open.h"
+#include "engine/prefs/store_files.h"
 
 namespace islet {
 namespace {
@@ -36,6 +38,19 @@ int BindValue(sqlite3_stmt* statement, const PrefValue& value) {
     return sqlite3_bind_double(statement, 3, static_cast<double>(value.floatValue));
 }
 
+// A failure that a new connection may not have: the file was opened read-only, or its logs could not be.
+bool NeedsReopening(int code) {
+    switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
 sqlite::Status Run(sqlite3* db, sqlite3_stmt* statement) {
     int code = sqlite3_step(statement);
     sqlite::Status status = code == SQLITE_DONE ? sqlite::Status{} : sqlite::LastError(db, code);
@@ -47,8 +62,8 @@ sqlite::Status Run(sqlite3* db, sqlite3_stmt* statement) {
 }  // namespace
 
 int BindKey(sqlite3_stmt* statement, int index, const std::string& key) {
-    // data() is never null, so an empty key binds as an empty blob, not as NULL.
-    return sqlite3_bind_blob64(statement, index, key.data(), key.size(), SQLITE_STATIC);
+    // data() is never null, so an empty key binds as empty text, not as NULL; the bytes are stored unchecked.
+    return sqlite3_bind_text64(statement, index, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
 bool ReadRow(sqlite3_stmt* statement, PrefTable& table) {
@@ -80,21 +95,35 @@ SqliteStore::SqliteStore(std::string path, Log& log, const SqliteStoreOptions& o
       lock_(std::move(lock)) {}
 
 SqliteStore::~SqliteStore() {
+    if (unsaved_ && !options_.readOnly) {
+        // A last try: the file may have become writable since the last change.
+        nextResume_ = {};
+        if (db_ || Resume()) {
+            BeforeWrite();
+            if (sqlite::Status status = SaveAll(); !status.ok()) whyUnsaved_ = status.message;
+        }
+        if (unsaved_)
+            log_.Error("preference store " + path_ + ": closing with changes that were never saved: " + whyUnsaved_);
+    }
+    DropConnection();
+    lock_.Release();
+}
+
+void SqliteStore::DropConnection() {
     checkpointer_.reset();
     if (db_) sqlite3_wal_hook(db_.get(), nullptr, nullptr);
     upsert_.reset();
     deleteAll_.reset();
     // The last connection to close checkpoints the log into the main file and removes it.
     db_.reset();
-    lock_.Release();
 }
 
 sqlite::Status SqliteStore::Start() {
-    if (options_.readOnly) return {};
+    if (options_.readOnly || !db_) return {};
     sqlite3* db = db_.get();
     sqlite3_busy_handler(db, &WaitBriefly, nullptr);
-    sqlite::Status status = sqlite::Prepare(
-        db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert_, true);
+    sqlite::Status status =
+        sqlite::Prepare(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", upsert_, true);
     if (status.ok()) status = sqlite::Prepare(db, "DELETE FROM prefs", deleteAll_, true);
     if (!status.ok()) return status;
 
@@ -109,6 +138,17 @@ sqlite::Status SqliteStore::Start() {
         sqlite3_wal_autocheckpoint(db, options_.checkpointPages);
     }
     return {};
+}
+
+void SqliteStore::WaitForWriteAccess(const std::string& problem, const std::string& fix) {
+    DropConnection();
+    whyUnsaved_ = problem;
+    saveProblem_ = "Progress is not being saved: the save " + path_ + ": " + problem + "." +
+                   (fix.empty() ? "" : " To mend it: " + fix);
+    log_.Error("preference store " + path_ + " cannot be saved: " + problem +
+               ". The game goes on, keeps every change in memory and saves them all as soon as the store can be "
+               "written" +
+               (fix.empty() ? "" : " (to mend it: " + fix + ")"));
 }
 
 int SqliteStore::OnCommit(void* self, sqlite3*, const char*, int logPages) {
@@ -131,6 +171,10 @@ void SqliteStore::DeleteAll() {
     bool hadKeys = !table_.empty();
     table_.Clear();
     if (!hadKeys && !unsaved_) return;
+    if (!db_) {
+        unsaved_ = true;
+        if (!Resume()) return;
+    }
     BeforeWrite();
     sqlite::Status status = unsaved_ ? SaveAll() : Run(db_.get(), deleteAll_.get());
     if (!status.ok()) WriteFailed(status);
@@ -138,6 +182,10 @@ void SqliteStore::DeleteAll() {
 
 void SqliteStore::Save(const std::string& key, const PrefValue& value) {
     ISLET_ASSERT(!options_.readOnly, "open the store without readOnly to change it");
+    if (!db_) {
+        unsaved_ = true;
+        if (!Resume()) return;
+    }
     BeforeWrite();
     sqlite::Status status = unsaved_ ? SaveAll() : SaveOne(key, value);
     if (!status.ok()) WriteFailed(status);
@@ -169,15 +217,64 @@ sqlite::Status SqliteStore::SaveAll() {
         return status;
     }
     unsaved_ = false;
+    saveProblem_.clear();
+    whyUnsaved_.clear();
+    lastResumeFailure_.clear();
     log_.Info("preference store " + path_ + ": saving works again; every key is saved");
     return {};
 }
 
 void SqliteStore::WriteFailed(const sqlite::Status& status) {
+    if (NeedsReopening(status.code)) {
+        // This connection will not write again: the store opens the file anew once it looks writable.
+        store_files::AccessCheck access = store_files::CheckAccess(path_);
+        bool explained = access.access != store_files::Access::ReadWrite;
+        WaitForWriteAccess(explained ? access.problem : "it cannot be written (" + status.message + ")",
+                           explained ? access.fix : "");
+        unsaved_ = true;
+        return;
+    }
+    whyUnsaved_ = status.message;
+    saveProblem_ = "Progress is not being saved: " + status.message;
     if (unsaved_) return;
     unsaved_ = true;
     log_.Error("preference store " + path_ + ": cannot save (" + status.message +
                "); the game goes on and saves everything with the next change");
+}
+
+bool SqliteStore::Resume() {
+    // Each change looks at the files (a few system calls); a full opening that failed is not tried again at once.
+    if (Clock::now() < nextResume_) return false;
+    if (!store_files::MayWrite(path_)) return false;
+    if (!lock_.held()) {
+        std::string message;
+        if (lock_.Acquire(path_, message) != StoreLock::Result::Held) {
+            ResumeFailed(message);
+            return false;
+        }
+    }
+    WritableOpening opening = OpenWritable(path_, log_, options_);
+    if (!opening.db) {
+        ResumeFailed(opening.message);
+        return false;
+    }
+    db_ = std::move(opening.db);
+    if (sqlite::Status started = Start(); !started.ok()) {
+        DropConnection();
+        ResumeFailed("cannot write " + path_ + ": " + started.message);
+        return false;
+    }
+    // What the file holds now is replaced by memory, which holds it all and the changes made since.
+    unsaved_ = true;
+    return true;
+}
+
+void SqliteStore::ResumeFailed(const std::string& why) {
+    nextResume_ = Clock::now() + std::chrono::seconds(1);
+    whyUnsaved_ = why;
+    if (why == lastResumeFailure_) return;
+    lastResumeFailure_ = why;
+    log_.Warning("preference store " + path_ + ": still cannot save: " + why);
 }
 
 void SqliteStore::BeforeWrite() {

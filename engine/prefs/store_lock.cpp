@@ -11,7 +11,9 @@
 namespace islet {
 namespace {
 
-std::string LockPath(const std::string& storePath) { return storePath + ".lock"; }
+std::string LockPath(const std::string& storePath) {
+    return storePath + ".lock";
+}
 
 // The pid the holder wrote, for the message ("held by process 4242").
 std::string HolderPid(int fd) {
@@ -38,8 +40,13 @@ StoreLock::Result StoreLock::Acquire(const std::string& storePath, std::string& 
     Release();
     std::string lockPath = LockPath(storePath);
     int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    bool writable = fd >= 0;
+    int openError = errno;
+    // A lock file that may only be read locks all the same (it then names no process).
+    if (fd < 0 && (openError == EACCES || openError == EROFS || openError == EPERM))
+        fd = open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        message = "cannot create " + lockPath + ": " + std::strerror(errno);
+        message = "cannot create " + lockPath + ": " + std::strerror(openError);
         return Result::Unwritable;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -55,7 +62,8 @@ StoreLock::Result StoreLock::Acquire(const std::string& storePath, std::string& 
     }
     std::string pid = std::to_string(getpid()) + "\n";
     // The pid only serves the message of a second game; the lock is held either way.
-    bool wrote = ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    bool wrote =
+        writable && ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     static_cast<void>(wrote);
     fd_ = fd;
     return Result::Held;

@@ -20,6 +20,7 @@ public:
     // Takes the lock for storePath without waiting; message says why not.
     Result Acquire(const std::string& storePath, std::string& message);
     void Release();
+    bool held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

@@ -5,8 +5,8 @@
 namespace islet::window {
 PauseChoice DrawPauseOverlay(int width, int height) {
     PauseChoice choice = PauseChoice::None;
-    ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(static_cast<float>(width), static_cast<float>(height)),
-                                                  IM_COL32(0, 0, 0, 110));
+    ImGui::GetForegroundDrawList()->AddRectFilled(
+        ImVec2(0, 0), ImVec2(static_cast<float>(width), static_cast<float>(height)), IM_COL32(0, 0, 0, 110));
     ImGui::SetNextWindowPos(ImVec2(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowFocus();
@@ -39,6 +39,20 @@ void DrawDebugOverlay(const DebugFigures& f) {
         ImGui::Text("scene %d %s, %d x %d", f.buildIndex, f.sceneName, f.width, f.height);
     }
     ImGui::End();
+}
+
+void DrawSaveNotice(const std::string& text, int width, int height) {
+    const float margin = 8;
+    ImGui::SetNextWindowPos(ImVec2(margin, static_cast<float>(height) - margin), ImGuiCond_Always, ImVec2(0, 1));
+    ImGui::SetNextWindowSize(ImVec2(static_cast<float>(width) - 2 * margin, 0), ImGuiCond_Always);
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(120, 20, 20, 255));
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
+    if (ImGui::Begin("Save notice", nullptr, flags)) ImGui::TextWrapped("%s", text.c_str());
+    ImGui::End();
+    ImGui::PopStyleColor();
 }
 
 }  // namespace islet::window

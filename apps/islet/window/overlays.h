@@ -1,8 +1,10 @@
 #pragma once
 // The window's own overlays, drawn with Dear ImGui over the game: the pause
-// overlay (Escape) and the debug overlay (F1).
+// overlay (Escape), the debug overlay (F1), and the notice that progress is
+// not being saved.
 
 #include <cstddef>
+#include <string>
 
 namespace islet::window {
 
@@ -23,5 +25,7 @@ enum class PauseChoice { None, Resume, Quit };
 PauseChoice DrawPauseOverlay(int width, int height);
 // Figures in the top left corner.
 void DrawDebugOverlay(const DebugFigures& figures);
+// A banner along the bottom of the window, shown for as long as the save does not work.
+void DrawSaveNotice(const std::string& text, int width, int height);
 
 }  // namespace islet::window

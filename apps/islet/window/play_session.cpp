@@ -19,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
 
 namespace islet::window {
@@ -127,6 +128,8 @@ void Session::DrawOverlays() {
         figures_.sceneName = scene_.sceneName().c_str();
         DrawDebugOverlay(figures_);
     }
+    if (const std::string& notice = Prefs::Of(scene_).saveProblem(); !notice.empty())
+        DrawSaveNotice(notice, window_.width(), window_.height());
     if (paused_) {
         PauseChoice choice = DrawPauseOverlay(window_.width(), window_.height());
         if (choice == PauseChoice::Resume) paused_ = false;

@@ -113,7 +113,7 @@ int MainFileValue(const std::string& path, const std::string& key) {
     if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK) {
-            sqlite3_bind_blob(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int(statement, 0);
         }
         sqlite3_finalize(statement);

@@ -1,5 +1,6 @@
 // A game killed at any moment loses no write that had returned, and leaves
-// a sound file behind.
+// a sound file behind; killed while it moves an older store's keys to text,
+// it leaves the store as it was or wholly moved.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,9 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <random>
 #include <thread>
+#include <vector>
 
+#include "engine/prefs/store_schema.h"
 #include "tests/engine/prefs/store_folder.h"
 
 namespace islet::testing {
@@ -84,6 +88,77 @@ TEST_F(KillTest, EveryReportedWriteSurvivesSigkill) {
     }
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_GE(trialsWithWrites, 20);
+}
+
+// The child: opens the store (which moves its keys), saying when it starts and when it is done.
+[[noreturn]] void OpenAndWait(const std::string& path, int report) {
+    char byte = 's';
+    if (write(report, &byte, 1) != 1) _exit(4);
+    Log log;
+    StoreOpening opening = OpenSqliteStore(path, log);
+    if (!opening.store) _exit(3);
+    byte = 'd';
+    if (write(report, &byte, 1) != 1) _exit(4);
+    pause();
+    _exit(0);
+}
+
+TEST_F(KillTest, AGameKilledWhileMovingKeysToTextLosesNone) {
+    constexpr int keys = 20000;
+    std::vector<OlderRow> rows;
+    for (int i = 0; i < keys; ++i) rows.push_back({"MapTile" + std::to_string(i), "int", std::to_string(i)});
+    MakeOlderStore(path, rows);
+    const std::string older = ReadFile(path);
+
+    std::mt19937 random(20261224);
+    std::chrono::microseconds opening{0};
+    int leftOlder = 0;
+    int leftMoved = 0;
+    for (int trial = 0; trial < 24; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        WriteFile(path, older);
+        int reports[2];
+        ASSERT_EQ(pipe2(reports, O_CLOEXEC), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(reports[0]);
+            OpenAndWait(path, reports[1]);
+        }
+        close(reports[1]);
+        char byte = 0;
+        ASSERT_EQ(read(reports[0], &byte, 1), 1);
+        auto started = std::chrono::steady_clock::now();
+        // The first trial lets the opening finish, to learn how long it takes; the others kill it within that
+        // time and a half, the second at once.
+        if (trial == 0) {
+            ASSERT_EQ(read(reports[0], &byte, 1), 1);
+            opening = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+        } else if (trial > 1) {
+            std::uniform_int_distribution<long long> delay(0, opening.count() * 3 / 2);
+            std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+        }
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(reports[0]);
+
+        ASSERT_EQ(IntegrityOf(path), "ok");
+        std::string version = QueryOf(path, "PRAGMA user_version");
+        if (version == "1") ++leftOlder;
+        if (version == std::to_string(storeVersion)) ++leftMoved;
+        auto store = Open();
+        ASSERT_TRUE(store);
+        ASSERT_EQ(store->Entries().size(), static_cast<std::size_t>(keys));
+        for (int i = 0; i < keys; i += 997) EXPECT_EQ(store->GetInt("MapTile" + std::to_string(i)), i);
+        EXPECT_EQ(store->GetInt("MapTile" + std::to_string(keys - 1)), keys - 1);
+        store.reset();
+        EXPECT_EQ(QueryOf(path, "SELECT count(*) FROM prefs WHERE typeof(key) <> 'text'"), "0");
+    }
+    EXPECT_GE(leftOlder, 1);
+    EXPECT_GE(leftMoved, 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 }  // namespace

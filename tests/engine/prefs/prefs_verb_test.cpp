@@ -1,6 +1,9 @@
-// islet prefs, run as the program itself.
+// islet prefs, run as the program itself, and what the other verbs say of
+// their store.
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,10 +30,13 @@ std::string Quote(const std::string& text) {
 class PrefsVerbTest : public StoreFolder {
 protected:
     // Runs islet with args; env holds "NAME=value" settings, "-NAME" to unset one.
-    Outcome Islet(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    Outcome Islet(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  bool asNobody = false) {
         const char* islet = std::getenv("ISLET_BIN");
         EXPECT_NE(islet, nullptr) << "ISLET_BIN names the islet program";
-        std::string command = "env";
+        // Root may write any file: what a player sees of a read-only store shows only without privileges.
+        std::string command =
+            asNobody && geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups env" : "env";
         for (const std::string& setting : env)
             command += setting[0] == '-' ? " -u " + Quote(setting.substr(1)) : " " + Quote(setting);
         command += " " + Quote(islet ? islet : "islet");
@@ -45,11 +51,13 @@ protected:
         fs::remove(folder + "/err");
         return outcome;
     }
-    Outcome Prefs(std::vector<std::string> args) {
+    Outcome Prefs(std::vector<std::string> args, bool asNobody = false) {
         args.insert(args.begin(), {"prefs", "--prefs", path});
-        return Islet(args);
+        return Islet(args, {}, asNobody);
     }
 };
+
+const std::string goldGame = std::string(ISLET_SOURCE_DIR) + "/tests/engine/prefs/gold_game";
 
 TEST_F(PrefsVerbTest, SetThenListAndGet) {
     for (const std::vector<std::string>& set : std::vector<std::vector<std::string>>{
@@ -98,7 +106,8 @@ TEST_F(PrefsVerbTest, TheGameNamePicksTheStoreInTheDataFolder) {
     EXPECT_EQ(xdg.exitCode, 0) << xdg.err;
     EXPECT_TRUE(fs::is_regular_file(folder + "/data/islet/grid.sqlite3"));
 
-    Outcome home = Islet({"prefs", "--game", "runner", "set", "Score", "int", "2"}, {"-XDG_DATA_HOME", "HOME=" + folder});
+    Outcome home =
+        Islet({"prefs", "--game", "runner", "set", "Score", "int", "2"}, {"-XDG_DATA_HOME", "HOME=" + folder});
     EXPECT_EQ(home.exitCode, 0) << home.err;
     path = folder + "/.local/share/islet/runner.sqlite3";
     EXPECT_EQ(Prefs({"get", "Score"}).out, "2\n");
@@ -135,7 +144,8 @@ TEST_F(PrefsVerbTest, ErrorsAreClearAndExitWithTheirCode) {
         {{"prefs", "--prefs", path, "set", "X", "float", "1.5x"}, 2, "'1.5x' is not a number"},
         {{"prefs", "--prefs", path, "set", "X", "double", "1"}, 2, "double"},
         {{"prefs", "--prefs", path, "list"}, 1, "no preference store at " + path},
-        {{"prefs", "--prefs", folder + "/plain-file/game.sqlite3", "set", "X", "int", "1"}, 4,
+        {{"prefs", "--prefs", folder + "/plain-file/game.sqlite3", "set", "X", "int", "1"},
+         4,
          "cannot create folder " + folder + "/plain-file"},
         {{"prefs", "--prefs", folder + "/damaged.sqlite3", "list"}, 1, "cannot read " + folder + "/damaged.sqlite3"},
         {{"prefs", "--game", "../elsewhere", "list"}, 2, "bad game name"},
@@ -151,6 +161,73 @@ TEST_F(PrefsVerbTest, ErrorsAreClearAndExitWithTheirCode) {
     }
     EXPECT_EQ(ReadFile(folder + "/damaged.sqlite3"), "not a database");
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(PrefsVerbTest, ListingAClosedStoreCreatesNothingBesideIt) {
+    ASSERT_EQ(Prefs({"set", "Score", "int", "500"}).exitCode, 0);
+    std::vector<std::string> files = FilesIn(folder);
+    ASSERT_EQ(files, (std::vector<std::string>{"game.sqlite3", "game.sqlite3.lock"}));
+    Outcome list = Prefs({"list"});
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Score\tint\t500\n");
+    EXPECT_EQ(Prefs({"get", "Score"}).out, "500\n");
+    EXPECT_EQ(FilesIn(folder), files);
+}
+
+TEST_F(PrefsVerbTest, ADamagedStoreMovedAsideIsToldOnStandardErrorByEveryVerbThatRunsTheGame) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"run", {"run", "--game", goldGame, "--seconds", "0.1"}},
+        {"run --log", {"run", "--game", goldGame, "--seconds", "0.1", "--log"}},
+        {"play --headless", {"play", "--game", goldGame, "--headless", "--seconds", "0.1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, "not a database, though it has the store's name");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--prefs", path});
+        Outcome outcome = Islet(args);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        EXPECT_NE(outcome.err.find("islet: preference store " + path + " is damaged"), std::string::npos)
+            << outcome.err;
+        EXPECT_NE(outcome.err.find("moved it to " + path + ".damaged-"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out.find("is damaged"), std::string::npos) << outcome.out;
+        for (const std::string& name : FilesIn(folder))
+            if (name.find(".damaged-") != std::string::npos) fs::remove(folder + "/" + name);
+    }
+}
+
+TEST_F(PrefsVerbTest, AStoreThatCannotBeWrittenIsListedAndChangesToItFail) {
+    ASSERT_EQ(Prefs({"set", "Score", "int", "500"}).exitCode, 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        for (const std::string& name : FilesIn(folder))
+            ASSERT_EQ(chown((folder + "/" + name).c_str(), 65534, 65534), 0);
+    }
+    chmod(path.c_str(), 0444);
+    std::string bytes = ReadFile(path);
+    Outcome list = Prefs({"list"}, true);
+    EXPECT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.out, "Score\tint\t500\n");
+
+    Outcome set = Prefs({"set", "Score", "int", "1"}, true);
+    EXPECT_EQ(set.exitCode, 4);
+    EXPECT_NE(set.err.find(path + " cannot be saved: it is read-only (mode 0444)"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("chmod u+w"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("closing with changes that were never saved"), std::string::npos) << set.err;
+    EXPECT_EQ(Prefs({"delete-all"}, true).exitCode, 4);
+
+    chmod(path.c_str(), 0);
+    Outcome unreadable = Prefs({"list"}, true);
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_NE(unreadable.err.find("may not be read by this user (mode 0000)"), std::string::npos) << unreadable.err;
+    EXPECT_EQ(unreadable.err.find("damaged"), std::string::npos) << unreadable.err;
+    chmod(path.c_str(), 0444);
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"game.sqlite3", "game.sqlite3.lock"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The store's files: reopening, damaged files moved aside, the lock
-// against a second game, read-only looks, folders that cannot be written.
+// against a second game, read-only looks that create nothing, folders that
+// cannot be written, empty files and logs that are no logs.
 
 #include <signal.h>
 #include <sqlite3.h>
@@ -63,7 +64,8 @@ struct Damage {
 };
 
 std::string Overwrite(std::string bytes, std::size_t at, std::size_t count, char with) {
-    if (at < bytes.size()) bytes.replace(at, std::min(count, bytes.size() - at), std::min(count, bytes.size() - at), with);
+    if (at < bytes.size())
+        bytes.replace(at, std::min(count, bytes.size() - at), std::min(count, bytes.size() - at), with);
     return bytes;
 }
 
@@ -132,6 +134,122 @@ TEST_F(StoreFilesTest, ReadOnlyNeverCreatesMovesOrWrites) {
     EXPECT_NE(damaged.message.find(path), std::string::npos);
     EXPECT_EQ(ReadFile(path), "not a database");
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(StoreFilesTest, AReadOnlyLookCreatesNothingAndSeesEverySave) {
+    SqliteStoreOptions readOnly;
+    readOnly.readOnly = true;
+    struct Case {
+        const char* name;
+        std::function<void()> leave;  // the store as the look finds it
+        bool gameRunning;
+    };
+    std::unique_ptr<PreferenceStore> game;
+    const Case cases[] = {
+        {"a closed store",
+         [&] {
+             auto store = Open();
+             store->SetInt("Score", 500);
+         },
+         false},
+        {"a store a running game holds",
+         [&] {
+             game = Open();
+             game->SetInt("Score", 500);
+         },
+         true},
+        {"a killed game's log, its index gone",
+         [&] {
+             LeaveALog(path, {{"Score", 500}});
+             fs::remove(path + "-shm");
+         },
+         false},
+        {"a killed game's log and index",
+         [&] {
+             LeaveALog(path, {{"Score", 500}});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.leave();
+        std::vector<std::string> files = FilesIn(folder);
+        auto look = Open(readOnly);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->GetInt("Score"), 500);
+        look.reset();
+        EXPECT_EQ(FilesIn(folder), files);
+        if (c.gameRunning) {
+            game->SetInt("Score", 600);
+            EXPECT_EQ(Open(readOnly)->GetInt("Score"), 600);
+        }
+    }
+    EXPECT_TRUE(LogLines(LogLevel::Warning).empty());
+    EXPECT_TRUE(LogLines(LogLevel::Error).empty());
+}
+
+TEST_F(StoreFilesTest, AnEmptyFileBecomesANewStoreAndTheLogSaysSo) {
+    WriteFile(path, "");
+    auto store = Open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("Score", 5);
+    std::vector<std::string> warnings = LogLines(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(path + " was an empty file"), std::string::npos) << warnings[0];
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Score"), 5);
+    EXPECT_EQ(LogLines(LogLevel::Warning).size(), 1u);
+}
+
+TEST_F(StoreFilesTest, ALogThatIsNoLogIsIgnoredAndTheLogSaysSoButASoundOneIsRead) {
+    struct Case {
+        const char* name;
+        std::string wal;  // written over the -wal; empty keeps the one a killed game left
+        int score;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"garbage", std::string(5000, 'x'), 500, true},
+        {"a header cut short", std::string("\x37\x7f\x06\x82", 4), 500, true},
+        {"a killed game's log", "", 600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        log.Clear();
+        {
+            auto store = Open();
+            store->SetInt("Score", 500);
+        }
+        log.Clear();
+        LeaveALog(path, {{"Score", 600}});
+        if (!c.wal.empty()) {
+            fs::remove(path + "-shm");
+            WriteFile(path + "-wal", c.wal);
+        }
+        auto store = Open();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("Score"), c.score);
+        std::vector<std::string> warnings = LogLines(LogLevel::Warning);
+        EXPECT_EQ(warnings.size(), c.warned ? 1u : 0u);
+        if (c.warned && !warnings.empty()) {
+            EXPECT_NE(
+                warnings[0].find(path + "-wal (" + std::to_string(c.wal.size()) + " bytes) is not a write-ahead log"),
+                std::string::npos)
+                << warnings[0];
+        }
+        store->SetInt("Gold", 1);
+        store.reset();
+        auto again = Open();
+        EXPECT_EQ(again->GetInt("Score"), c.score);
+        EXPECT_EQ(again->GetInt("Gold"), 1);
+        EXPECT_EQ(IntegrityOf(path), "ok");
+    }
 }
 
 TEST_F(StoreFilesTest, ASecondGameIsRefusedWhileTheFirstHoldsTheStore) {

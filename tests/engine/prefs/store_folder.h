@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -35,5 +37,20 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::string IntegrityOf(const std::string& path);
 // Files in the folder, sorted by name.
 std::vector<std::string> FilesIn(const std::string& folder);
+// A game that set ints and was killed before it closed its store: the saves are in the store's -wal.
+void LeaveALog(const std::string& path, const std::vector<std::pair<std::string, int>>& ints);
+// The first column of the first row of sql on a plain connection to path ("" when there is none).
+std::string QueryOf(const std::string& path, const std::string& sql);
+// Runs sql on a plain connection to path, as a hand edit in the sqlite3 shell would; the error, or "".
+std::string HandEdit(const std::string& path, const std::string& sql);
+// A store as islet made them before keys were text: a version 1 file with these rows (key bytes as blobs
+// unless the row says otherwise) and the page size given.
+struct OlderRow {
+    std::string key;
+    std::string type;
+    std::string value;           // an SQL literal: 500, 1.5, 'text'
+    const char* keyAs = "blob";  // or "text", "integer"
+};
+void MakeOlderStore(const std::string& path, const std::vector<OlderRow>& rows, int pageSize = 4096);
 
 }  // namespace islet::testing
