@@ -4,17 +4,22 @@
 //
 // Writes go to a few hundred keys, each with a new value, as many as the
 // machine takes. The "bursts" case writes in short bursts with pauses, as a
-// game does, with the quiet time scaled down. log_problems counts the
-// warnings and errors the store logged (a write that could not be saved).
+// game does, with the quiet time scaled down; the same bursts on a bare
+// SQLite connection set up as the store's show what a commit itself costs
+// after a pause on this machine, to compare the store with in the same run.
+// log_problems counts the warnings and errors the store logged (a write that
+// could not be saved).
 
 #include <benchmark/benchmark.h>
 #include <sched.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,8 +113,8 @@ void ReportLatencies(benchmark::State& state, std::vector<double>& microseconds)
     state.counters["p99_us"] = at(0.99);
     state.counters["p99.9_us"] = at(0.999);
     state.counters["max_us"] = microseconds.back();
-    state.counters["over_100us"] = static_cast<double>(
-        microseconds.end() - std::upper_bound(microseconds.begin(), microseconds.end(), 100.0));
+    state.counters["over_100us"] =
+        static_cast<double>(microseconds.end() - std::upper_bound(microseconds.begin(), microseconds.end(), 100.0));
 }
 
 void BM_Write(benchmark::State& state, Backend backend) {
@@ -134,13 +139,8 @@ void BM_Write(benchmark::State& state, Backend backend) {
     state.counters["log_problems"] = static_cast<double>(bench.problems());
 }
 
-// Bursts of 50 writes, then 100 ms of quiet; quiet checkpoints after 20 ms.
-void BM_WriteInBursts(benchmark::State& state) {
-    SqliteStoreOptions options;
-    options.idleCheckpointMs = 20;
-    BenchStore bench(Backend::Sqlite, options);
-    if (!bench.get()) return state.SkipWithError(bench.error().c_str());
-    PreferenceStore& store = *bench.get();
+// Bursts of 50 writes, then 100 ms of quiet.
+void RunBursts(benchmark::State& state, const std::function<void(const std::string& key, std::int32_t value)>& write) {
     std::vector<std::string> keys = Keys();
     std::vector<double> microseconds;
     std::int32_t value = 0;
@@ -148,7 +148,7 @@ void BM_WriteInBursts(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 50; ++i, ++value) {
             auto start = Clock::now();
-            store.SetInt(keys[static_cast<std::size_t>(value) % keyCount], value);
+            write(keys[static_cast<std::size_t>(value) % keyCount], value);
             auto end = Clock::now();
             microseconds.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         }
@@ -162,6 +162,51 @@ void BM_WriteInBursts(benchmark::State& state) {
     std::sort(firsts.begin(), firsts.end());
     if (!firsts.empty()) state.counters["first_of_burst_median_us"] = firsts[firsts.size() / 2];
     ReportLatencies(state, microseconds);
+}
+
+// The store as the game opens it, with quiet checkpoints after 20 ms.
+void BM_WriteInBursts(benchmark::State& state) {
+    SqliteStoreOptions options;
+    options.idleCheckpointMs = 20;
+    BenchStore bench(Backend::Sqlite, options);
+    if (!bench.get()) return state.SkipWithError(bench.error().c_str());
+    PreferenceStore& store = *bench.get();
+    RunBursts(state, [&](const std::string& key, std::int32_t value) { store.SetInt(key, value); });
+    state.counters["log_problems"] = static_cast<double>(bench.problems());
+}
+
+// One connection with the store's settings and its prepared write, no checkpoints and no store around it.
+void BM_BareSqliteInBursts(benchmark::State& state) {
+    const char* where = std::getenv("ISLET_BENCH_DIR");
+    std::string folder = (fs::path(where ? where : fs::temp_directory_path().string()) / "islet-bench-XXXXXX");
+    if (!mkdtemp(folder.data())) return state.SkipWithError("no folder");
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    bool ready =
+        sqlite3_open_v2((folder + "/bare.sqlite3").c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db,
+                     "PRAGMA page_size=1024; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "PRAGMA wal_autocheckpoint=0;"
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL CHECK(typeof(key) = 'text'), "
+                     "type TEXT NOT NULL, value) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, 'int', ?2)", -1,
+                           SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) == SQLITE_OK;
+    if (ready) {
+        RunBursts(state, [&](const std::string& key, std::int32_t value) {
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int(upsert, 2, value);
+            sqlite3_step(upsert);
+            sqlite3_reset(upsert);
+        });
+    } else {
+        state.SkipWithError(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(upsert);
+    sqlite3_close(db);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }
 
 void BM_Read(benchmark::State& state, Backend backend) {
@@ -189,6 +234,7 @@ BENCHMARK_CAPTURE(BM_Write, sqlite_full_sync, Backend::SqliteFullSync)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteInBursts)->Iterations(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSqliteInBursts)->Iterations(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Read, memory, Backend::Memory);
 BENCHMARK_CAPTURE(BM_Read, sqlite, Backend::Sqlite);
 

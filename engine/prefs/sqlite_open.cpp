@@ -54,7 +54,8 @@ StoreCheck TryOpen(const std::string& path, const SqliteStoreOptions& options, L
         if (Failed(check, MakeStore(db), true)) return check;
         log.Warning("preference store " + path + (look.info.st_size == 0 ? " was an empty file" : " held no tables") +
                     "; it is now a new, empty store");
-    } else if (VersionOf(db) < storeVersion && Failed(check, Upgrade(db, log, path), true)) {
+    } else if (VersionOf(db) < storeVersion && Failed(check, Upgrade(db, log, path), false)) {
+        // The file passed its checks: whatever stopped the move, the store stays as it was.
         return check;
     }
     std::string mode;
@@ -289,8 +290,11 @@ StoreOpening OpenSqliteStore(const std::string& path, Log& log, const SqliteStor
         // A damaged file is moved aside as ever, and a new store takes its place.
         std::string error;
         if (!lockProblem.empty()) return Fail(StoreError::Unwritable, lockProblem);
-        if (!SetAside(path, check.damage, log, error))
-            return Fail(StoreError::Unwritable, error + " (" + access.problem + Mend(access) + ")");
+        if (!SetAside(path, check.damage, log, error)) {
+            AccessCheck folder = store_files::CheckFolder(path);
+            return Fail(StoreError::Unwritable,
+                        error + (folder.problem.empty() ? "" : " (" + folder.problem + Mend(folder) + ")"));
+        }
     }
     if (!lockProblem.empty()) return Fail(StoreError::Unwritable, lockProblem);
 

@@ -146,16 +146,27 @@ AccessCheck CheckAccess(const std::string& path) {
 
     if (!May(path, W_OK, error)) return refuse(Access::ReadOnly, Explain(path, "it", true, error));
     // Every write may create the log and its index beside the store, and new stores are built there.
-    std::string folder = FolderOf(path);
-    if (!May(folder, W_OK | X_OK, error)) {
-        Refusal refusal = Explain(folder, "its folder " + folder, true, error);
-        refusal.problem += ", so it cannot keep its log beside it";
-        return refuse(Access::ReadOnly, std::move(refusal));
+    AccessCheck folder = CheckFolder(path);
+    if (folder.access != Access::ReadWrite) {
+        folder.problem += ", so it cannot keep its log beside it";
+        return folder;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
         std::string companion = path + suffix;
         if (Look(companion).exists && !May(companion, R_OK | W_OK, error)) check.repairLogs = true;
     }
+    return check;
+}
+
+AccessCheck CheckFolder(const std::string& path) {
+    AccessCheck check;
+    int error = 0;
+    std::string folder = FolderOf(path);
+    if (May(folder, W_OK | X_OK, error)) return check;
+    Refusal refusal = Explain(folder, "its folder " + folder, true, error);
+    check.access = Access::ReadOnly;
+    check.problem = std::move(refusal.problem);
+    check.fix = std::move(refusal.fix);
     return check;
 }
 

@@ -35,6 +35,9 @@ struct AccessCheck {
 // What this process may do with the existing store file at path, its folder and its -wal and -shm.
 AccessCheck CheckAccess(const std::string& path);
 
+// Whether this process may create and rename files in the folder of path (access is ReadWrite or ReadOnly).
+AccessCheck CheckFolder(const std::string& path);
+
 // A quick look, without explanations: whether the store at path (or, when it is missing, its folder) may be written.
 bool MayWrite(const std::string& path);
 

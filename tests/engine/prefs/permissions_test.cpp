@@ -239,6 +239,51 @@ TEST_F(PermissionsTest, LogFilesAnEarlierGameLeftUnwritableAreReplacedAndTheirSa
     }
 }
 
+TEST_F(PermissionsTest, ADamagedStoreThatCannotBeWrittenIsMovedAsideWhenItsFolderAllows) {
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+    };
+    const Case cases[] = {{"the store is read-only", false}, {"its folder is read-only", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MakeNobodysStore();
+        WriteFile(path, "not a database");
+        chmod(path.c_str(), 0444);
+        if (c.folderReadOnly) chmod(folder.c_str(), 0555);
+        AsNobody([&](const std::function<void()>&) {
+            ChildChecks checks;
+            Log childLog;
+            StoreOpening opening = OpenSqliteStore(path, childLog);
+            if (c.folderReadOnly) {
+                checks.That(opening.store == nullptr, "the opening fails");
+                checks.That(opening.error == StoreError::Unwritable, "the error is Unwritable");
+                checks.Holds(opening.message, path + " is damaged", "the message");
+                checks.Holds(opening.message, "its folder", "the message");
+            } else {
+                checks.That(opening.store != nullptr, "a new store opens: " + opening.message);
+                if (opening.store) {
+                    opening.store->SetInt("Score", 1);
+                    checks.That(opening.store->saveProblem().empty(), "the new store saves");
+                }
+                checks.That(childLog.Count(LogLevel::Error) == 1, "the move is logged");
+            }
+            return checks.failures();
+        });
+        bool movedAside = false;
+        for (const std::string& name : FilesIn(folder))
+            if (name.find(".damaged-") != std::string::npos)
+                movedAside = ReadFile(folder + "/" + name) == "not a database";
+        EXPECT_EQ(movedAside, !c.folderReadOnly);
+        if (c.folderReadOnly) {
+            EXPECT_EQ(ReadFile(path), "not a database");
+        }
+        chmod(folder.c_str(), 0755);
+    }
+}
+
 TEST_F(PermissionsTest, LooksIntoAStoreInAReadOnlyFolderCreateNothing) {
     MakeNobodysStore();
     chmod(folder.c_str(), 0555);
