@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 
 #include "engine/core/assert.h"
 #include "engine/core/log.h"
@@ -142,9 +143,10 @@ sqlite::Status SqliteStore::Start() {
 
 void SqliteStore::WaitForWriteAccess(const std::string& problem, const std::string& fix) {
     DropConnection();
-    whyUnsaved_ = problem;
     saveProblem_ = "Progress is not being saved: the save " + path_ + ": " + problem + "." +
                    (fix.empty() ? "" : " To mend it: " + fix);
+    // A store that keeps failing the same way says so once.
+    if (std::exchange(whyUnsaved_, problem) == problem) return;
     log_.Error("preference store " + path_ + " cannot be saved: " + problem +
                ". The game goes on, keeps every change in memory and saves them all as soon as the store can be "
                "written" +
@@ -232,6 +234,7 @@ void SqliteStore::WriteFailed(const sqlite::Status& status) {
         WaitForWriteAccess(explained ? access.problem : "it cannot be written (" + status.message + ")",
                            explained ? access.fix : "");
         unsaved_ = true;
+        nextResume_ = Clock::now() + std::chrono::seconds(1);
         return;
     }
     whyUnsaved_ = status.message;
