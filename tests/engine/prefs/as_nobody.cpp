@@ -31,14 +31,20 @@ void WriteAll(int fd, const std::string& text) {
 
 using Part = std::function<std::string(const std::function<void()>& pause)>;
 
-ChildRun Run(const Part& part, const std::function<void(int)>& between, bool asNobody) {
-    ChildRun run;
-    uid_t uid = 65534;
-    gid_t gid = 65534;
+void NobodysIds(uid_t& uid, gid_t& gid) {
+    uid = 65534;
+    gid = 65534;
     if (const passwd* nobody = getpwnam("nobody")) {
         uid = nobody->pw_uid;
         gid = nobody->pw_gid;
     }
+}
+
+ChildRun Run(const Part& part, const std::function<void(int)>& between, bool asNobody) {
+    ChildRun run;
+    uid_t uid;
+    gid_t gid;
+    NobodysIds(uid, gid);
     bool root = asNobody && geteuid() == 0;
     // Reports go up one pipe; the pauses' "go on" comes down the other, one byte each.
     int reports[2];
@@ -110,12 +116,9 @@ ChildRun Run(const Part& part, const std::function<void(int)>& between, bool asN
 
 ChildRun RunAsNobody(const std::string& folder, const Part& part, const std::function<void(int)>& between) {
     if (geteuid() == 0) {
-        uid_t uid = 65534;
-        gid_t gid = 65534;
-        if (const passwd* nobody = getpwnam("nobody")) {
-            uid = nobody->pw_uid;
-            gid = nobody->pw_gid;
-        }
+        uid_t uid;
+        gid_t gid;
+        NobodysIds(uid, gid);
         if (chown(folder.c_str(), uid, gid) != 0) {
             ChildRun run;
             run.why = "cannot hand " + folder + " to nobody: " + std::strerror(errno);

@@ -5,7 +5,8 @@
 // without privileges. A test that is not run as root runs the part as itself.
 //
 // The child cannot report through the test framework: its part returns the
-// checks that failed, one per line, and the parent expects none.
+// checks that failed, one per line, and the parent expects none. RunInChild
+// does the same as this user, for a part that changes its own process.
 
 #include <functional>
 #include <string>
@@ -39,7 +40,7 @@ struct ChildRun {
 ChildRun RunAsNobody(const std::string& folder,
                      const std::function<std::string(const std::function<void()>& pause)>& part,
                      const std::function<void(int)>& between = {});
-// The same as this user: for a part that changes its own process (limits, signals).
+// The same as this user, for a part that changes its process (limits, signals).
 ChildRun RunInChild(const std::function<std::string(const std::function<void()>& pause)>& part,
                     const std::function<void(int)>& between = {});
 

@@ -30,8 +30,9 @@ std::string Quote(const std::string& text) {
 class PrefsVerbTest : public StoreFolder {
 protected:
     // Runs islet with args; env holds "NAME=value" settings, "-NAME" to unset one.
-    Outcome Islet(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-                  bool asNobody = false) {
+    // wrapper goes in front of the program ("xvfb-run -a"), inside the switch of user.
+    Outcome Islet(const std::vector<std::string>& args, const std::vector<std::string>& env = {}, bool asNobody = false,
+                  const std::string& wrapper = "") {
         const char* islet = std::getenv("ISLET_BIN");
         EXPECT_NE(islet, nullptr) << "ISLET_BIN names the islet program";
         // Root may write any file: what a player sees of a read-only store shows only without privileges.
@@ -39,6 +40,7 @@ protected:
             asNobody && geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups env" : "env";
         for (const std::string& setting : env)
             command += setting[0] == '-' ? " -u " + Quote(setting.substr(1)) : " " + Quote(setting);
+        if (!wrapper.empty()) command += " " + wrapper;
         command += " " + Quote(islet ? islet : "islet");
         for (const std::string& arg : args) command += " " + Quote(arg);
         command += " >" + Quote(folder + "/out") + " 2>" + Quote(folder + "/err");
@@ -228,6 +230,34 @@ TEST_F(PrefsVerbTest, AStoreThatCannotBeWrittenIsListedAndChangesToItFail) {
     chmod(path.c_str(), 0444);
     EXPECT_EQ(ReadFile(path), bytes);
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"game.sqlite3", "game.sqlite3.lock"}));
+}
+
+TEST_F(PrefsVerbTest, TheWindowShowsThatProgressIsNotBeingSaved) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string game = std::string(ISLET_SOURCE_DIR) + "/tests/apps/window_game";
+    ASSERT_EQ(Prefs({"set", "Score", "int", "500"}).exitCode, 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        for (const std::string& name : FilesIn(folder))
+            ASSERT_EQ(chown((folder + "/" + name).c_str(), 65534, 65534), 0);
+    }
+    // The same frame, drawn with the store writable, writable again, and read-only.
+    auto frame = [&](const std::string& shot) {
+        Outcome outcome =
+            Islet({"play", "--game", game, "--prefs", path, "--frames", "20", "--screenshot", folder + "/" + shot},
+                  {"HOME=" + folder, "ASAN_OPTIONS=detect_leaks=0"}, true, "xvfb-run -a");
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        return outcome;
+    };
+    frame("writable.png");
+    frame("writable-again.png");
+    chmod(path.c_str(), 0444);
+    Outcome readOnly = frame("read-only.png");
+    EXPECT_NE(readOnly.err.find("cannot be saved: it is read-only"), std::string::npos) << readOnly.err;
+    std::string writable = ReadFile(folder + "/writable.png");
+    ASSERT_FALSE(writable.empty());
+    EXPECT_EQ(ReadFile(folder + "/writable-again.png"), writable);
+    EXPECT_NE(ReadFile(folder + "/read-only.png"), writable);
 }
 
 }  // namespace
