@@ -1,12 +1,12 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/assert.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
-
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace islet {
 
@@ -89,6 +89,35 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &ancestor) return true;
     return false;
+}
+
+namespace {
+std::atomic<std::uint64_t> changeVersions{0};
+std::atomic<std::uint64_t> changeScans{0};
+}  // namespace
+
+std::uint64_t Transform::NewChangeVersion() {
+    return changeVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+std::uint64_t Transform::NewChangeScan() {
+    return changeScans.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t Transform::changeMark(std::uint64_t scan) const {
+    if (scan != 0 && scan == scan_) return scanMark_;
+    // Exact comparison on purpose: any write that alters a bit is a change.
+    if (localPosition != seenPosition_ || localRotation != seenRotation_ || localScale != seenScale_ ||
+        parent_ != seenParent_) {
+        seenPosition_ = localPosition;
+        seenRotation_ = localRotation;
+        seenScale_ = localScale;
+        seenParent_ = parent_;
+        version_ = NewChangeVersion();
+    }
+    std::uint64_t mark = parent_ ? std::max(version_, parent_->changeMark(scan)) : version_;
+    scan_ = scan;
+    scanMark_ = mark;
+    return mark;
 }
 
 Transform* Transform::root() {

@@ -1,7 +1,15 @@
 #pragma once
 // Transform: an object's pose in its parent's space, and the tree of objects.
 // World values are computed from the chain of parents when asked for.
+//
+// The local values are plain fields that anyone may write, so a change mark
+// is found by reading rather than by setters: each transform remembers the
+// local values and parent it last saw and takes a new version number (from
+// one counter that only grows) when they differ. A chain's mark is the
+// greatest version along it, so any change at any level gives a number no
+// reading has seen before.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +22,7 @@ class SceneObject;
 
 class Transform : public Object {
 public:
-    explicit Transform(SceneObject& owner) : object_(&owner) {}
+    explicit Transform(SceneObject& owner) : object_(&owner), version_(NewChangeVersion()) {}
 
     SceneObject& object() const { return *object_; }
 
@@ -66,6 +74,14 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform* root();
 
+    // A number that differs from every earlier reading once a local value of this transform or of a parent
+    // was changed, or a parent changed: while it reads the same, the world pose and scale are the same.
+    // Compare readings for equality only. A reader that goes over many transforms at once passes the same
+    // scan number (NewChangeScan) to each: a parent already read in that scan is not read again, so values
+    // changed during a scan show from the next one.
+    std::uint64_t changeMark(std::uint64_t scan = 0) const;
+    static std::uint64_t NewChangeScan();
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -73,6 +89,15 @@ private:
     SceneObject* object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    static std::uint64_t NewChangeVersion();
+    // What changeMark last saw.
+    mutable Vec3 seenPosition_{0, 0, 0};
+    mutable Quat seenRotation_{1, 0, 0, 0};
+    mutable Vec3 seenScale_{1, 1, 1};
+    mutable const Transform* seenParent_ = nullptr;
+    mutable std::uint64_t version_;
+    mutable std::uint64_t scan_ = 0, scanMark_ = 0;
 };
 
 }  // namespace islet

@@ -6,7 +6,9 @@
 // touching, a pair holds until its points are 1 cm apart, so a sliding
 // contact does not flicker), when a trigger volume's shape overlaps the other
 // (tested by the world itself on the broadphase's pairs: no contact points
-// are needed, and deep overlaps would cost Bullet a penetration search), or,
+// are needed, and deep overlaps would cost Bullet a penetration search; a
+// pair whose two objects kept their poses and shapes since the last step
+// keeps its last answer untested, as most pairs of an island do), or,
 // for a character mover, when its probe (the capsule grown by its skin)
 // touches a solid collider or one of its moves since the last step ran into
 // it. Compound bodies keep one manifold per child shape, and trigger tests
@@ -92,7 +94,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return o->getUserIndex() == kUserCollider && static_cast<const ColliderProxy*>(o->getUserPointer())->kind == ProxyKind::Trigger;
     };
     if (isTrigger(a) || isTrigger(b)) {
-        static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(a, b);
+        static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(pair);
         return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
@@ -131,7 +133,49 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : 
     setNearCallback(NearCallback);
 }
 
-void PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+namespace {
+
+std::uint32_t BuildOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kUserBody) return static_cast<const BodyProxy*>(o->getUserPointer())->build;
+    return static_cast<const ColliderProxy*>(o->getUserPointer())->build;
+}
+
+}  // namespace
+
+void PhysicsWorldImpl::BeginTriggerTests() {
+    lastTriggerTests.swap(triggerTests);
+    lastTriggerFound.swap(triggerFound);
+    triggerTests.clear();
+    triggerFound.clear();
+}
+
+void PhysicsWorldImpl::TestTriggerPair(btBroadphasePair& broadphasePair) {
+    const auto* a = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy1->m_clientObject);
+    TriggerTest test;
+    test.a = a;
+    test.b = b;
+    test.buildA = BuildOf(a);
+    test.buildB = BuildOf(b);
+    test.poseA = a->getWorldTransform();
+    test.poseB = b->getWorldTransform();
+    test.first = static_cast<std::uint32_t>(triggerFound.size());
+    // A new broadphase pair starts at 0; the test it points at must be of the same objects as they are now.
+    auto last = reinterpret_cast<std::uintptr_t>(broadphasePair.m_internalInfo1);
+    const TriggerTest* before = last > 0 && last <= lastTriggerTests.size() ? &lastTriggerTests[last - 1] : nullptr;
+    if (reuseTriggerTests && before && before->a == a && before->b == b && before->buildA == test.buildA &&
+        before->buildB == test.buildB && before->poseA == test.poseA && before->poseB == test.poseB) {
+        triggerFound.insert(triggerFound.end(), lastTriggerFound.begin() + before->first,
+                            lastTriggerFound.begin() + before->first + before->count);
+    } else {
+        TestTriggerShapes(a, b);
+    }
+    test.count = static_cast<std::uint32_t>(triggerFound.size()) - test.first;
+    triggerTests.push_back(test);
+    broadphasePair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(triggerTests.size()));
+}
+
+void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b) {
     ForEachShape(*this, a, [&](const btConvexShape* sa, const btTransform& ta, ColliderProxy* pa) {
         ForEachShape(*this, b, [&](const btConvexShape* sb, const btTransform& tb, ColliderProxy* pb) {
             if (pa == pb || !Pairable(*pa, *pb) || !Overlap(sa, ta, sb, tb)) return;
@@ -143,8 +187,7 @@ void PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* a, const btColli
 }
 
 void PhysicsWorldImpl::CollectContacts() {
-    found.clear();
-    found.swap(triggerFound);
+    found.assign(triggerFound.begin(), triggerFound.end());
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);

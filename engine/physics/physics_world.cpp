@@ -7,7 +7,9 @@
 // at every step and compares them with what it last gave Bullet: a changed
 // shape, scale, layer or trigger flag rebuilds that collider's Bullet object,
 // a moved static or kinematic object is moved, and a dynamic body whose
-// object was moved by the game is put there.
+// object was moved by the game is put there. Poses and scales are read only
+// for transforms whose change mark moved since the last step (most of an
+// island never moves); the shape fields and layers are compared every step.
 
 #include "engine/physics/physics_world.h"
 
@@ -142,6 +144,7 @@ int PhysicsWorld::awakeBodyCount() const {
     return awake;
 }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.size()); }
+void PhysicsWorld::SetReuseRestingTriggerTests(bool reuse) { impl_->reuseTriggerTests = reuse; }
 
 void PhysicsWorld::SceneClearing(Scene&) {
     // Nothing of the old scene hears about pairs that end because everything goes.
@@ -154,6 +157,7 @@ void PhysicsWorld::Simulate(Scene&, float dt) {
     w.lastStep = dt;
     w.Sync(true);
     w.ApplyJoints(dt);
+    w.BeginTriggerTests();
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
     w.CollectContacts();
@@ -325,6 +329,8 @@ void PhysicsWorldImpl::Sync(bool poses) {
         flipped.clear();
     }
 
+    // Nothing below runs game code, so one scan of change marks serves the whole pass.
+    const std::uint64_t scan = Transform::NewChangeScan();
     if (structureDirty) {
         structureDirty = false;
         if (refilterAll) {
@@ -338,9 +344,9 @@ void PhysicsWorldImpl::Sync(bool poses) {
         for (auto& b : bodies)
             if (b->needsRebuild) RebuildBody(*b);
     }
-    for (auto& b : bodies) SyncBody(*b, poses);
+    for (auto& b : bodies) SyncBody(*b, poses, scan);
     for (auto& p : colliders)
-        if (p->kind != ProxyKind::BodyChild) SyncOwnObject(*p, poses);
+        if (p->kind != ProxyKind::BodyChild) SyncOwnObject(*p, poses, scan);
 }
 
 void PhysicsWorldImpl::Attach(ColliderProxy& p) {
@@ -387,6 +393,8 @@ void PhysicsWorldImpl::Attach(ColliderProxy& p) {
 
 void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     RemoveOwnObject(p);
+    p.build = nextBuild++;
+    p.mark = 0;
     p.key = KeyOf(p);
     p.layer = p.collider->object().layer;
     p.shape = MakeShape(p.key.shape, p.key.scale);
@@ -454,9 +462,12 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     float totalVolume = 0;
     Vec3 weighted(0);
     b.layerBits = 0;
+    b.build = nextBuild++;
+    b.mark = 0;
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         ColliderProxy& child = *b.children[i];
         child.key = KeyOf(child);
+        child.mark = 0;
         child.shape = MakeShape(child.key.shape, child.key.scale);
         child.childIndex = static_cast<int>(i);
         child.layer = child.collider->object().layer;
@@ -511,16 +522,29 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     b.inWorld = true;
 }
 
-void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
+bool PhysicsWorldImpl::KeyStale(const ColliderProxy& p, bool moved) const {
+    if (moved) return !(KeyOf(p) == p.key);
+    // An unmoved transform keeps its scale and relative pose: only the collider's own fields can differ.
+    const Collider& c = *p.collider;
+    ShapeKey k = p.key;
+    k.shape = c.shape();
+    k.trigger = c.isTrigger && !p.mover;
+    return !(k == p.key);
+}
+
+void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses, std::uint64_t scan) {
     PhysicsBody& pb = *b.body;
     btRigidBody& rigid = *b.rigid;
     if (b.inWorld) {
         bool rebuild = false;
         for (ColliderProxy* child : b.children) {
-            if (!(KeyOf(*child) == child->key) || child->collider->object().layer != child->layer) {
+            // A child's chain runs through the body's object, so its mark covers its pose relative to the body.
+            std::uint64_t mark = child->collider->transform().changeMark(scan);
+            if (KeyStale(*child, mark != child->mark) || child->collider->object().layer != child->layer) {
                 rebuild = true;
                 break;
             }
+            child->mark = mark;
         }
         if (rebuild) {
             RebuildBody(b);
@@ -588,8 +612,9 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
         rigid.setGravity(pb.useGravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
     }
 
-    if (poses) {
-        const Transform& t = pb.transform();
+    const Transform& t = pb.transform();
+    if (std::uint64_t mark = poses ? t.changeMark(scan) : 0; poses && mark != b.mark) {
+        b.mark = mark;
         Vec3 pos = t.position();
         Quat rot = t.rotation();
         if (pos != b.pos || rot != b.rot) {
@@ -638,14 +663,16 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
     pb.sleepRequested_ = pb.wakeRequested_ = false;
 }
 
-void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
+void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses, std::uint64_t scan) {
     if (!p.object) return;
     Collider& c = *p.collider;
-    ShapeKey key = KeyOf(p);
+    const std::uint64_t mark = c.transform().changeMark(scan);
+    const bool moved = mark != p.mark;
     bool detect = !p.mover || p.mover->detectCollisions;
-    if (!(key == p.key) || c.object().layer != p.layer) {
+    if (KeyStale(p, moved) || c.object().layer != p.layer) {
         // Re-adding also makes the broadphase filter its pairs again.
         BuildOwnObject(p);
+        if (poses) p.mark = mark;
         return;
     }
     if (detect != p.inWorld) {
@@ -653,7 +680,8 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
         else world.removeCollisionObject(p.object.get());
         p.inWorld = detect;
     }
-    if (!poses) return;
+    if (!poses || !moved) return;
+    p.mark = mark;
     Vec3 pos;
     Quat rot;
     OwnPose(p, pos, rot);
@@ -733,6 +761,8 @@ void PhysicsWorldImpl::WriteBack() {
             b.pos = pos;
             b.rot = rot;
         }
+        // Bullet has this pose already: only a later change by the game needs to reach it.
+        b.mark = t.changeMark();
         pb.velocity = b.lastVelocity = FromBt(rigid.getLinearVelocity());
         pb.angularVelocity = b.lastAngularVelocity = FromBt(rigid.getAngularVelocity());
     }

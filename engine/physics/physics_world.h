@@ -73,6 +73,9 @@ public:
     int awakeBodyCount() const;
     // Collider pairs touching after the last step (triggers and collisions).
     int touchingPairCount() const;
+    // Trigger pairs whose sides neither moved nor changed keep their last overlap test (the default); false
+    // tests every pair at every step. The events are the same either way.
+    void SetReuseRestingTriggerTests(bool reuse);
 
     // System.
     void Simulate(Scene& scene, float fixedDeltaTime) override;

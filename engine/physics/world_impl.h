@@ -73,6 +73,10 @@ struct ColliderProxy {
     bool inWorld = false;
     Vec3 pos{0, 0, 0};  // last pose given to the own object
     Quat rot{1, 0, 0, 0};
+    // The transform's change mark when Bullet last had its pose (own objects) or its key (body children);
+    // 0 before the first.
+    std::uint64_t mark = 0;
+    std::uint32_t build = 0;  // changes whenever its own object is made anew
     // Movers only: a fatter capsule for finding what it touches, and what moves ran into since the step.
     std::unique_ptr<btCollisionShape> probeShape;
     std::unique_ptr<btCollisionObject> probe;
@@ -98,6 +102,8 @@ struct BodyProxy {
     Vec3 com{0, 0, 0};  // centre of mass in the body object's frame (unrotated, scaled)
     Vec3 pos{0, 0, 0};  // the object's pose as last read or written
     Quat rot{1, 0, 0, 0};
+    std::uint64_t mark = 0;   // the transform's change mark for pos and rot; 0 before the first
+    std::uint32_t build = 0;  // changes whenever the rigid body is given a new shape
     Vec3 lastVelocity{0, 0, 0};
     Vec3 lastAngularVelocity{0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -115,6 +121,16 @@ struct ContactPair {
     Vec3 normal{0, 0, 0};  // from b toward a
     bool trigger = false;
     bool reported = true;  // its enter or begin has been dispatched
+};
+
+// One broadphase pair with a trigger volume, as last tested: while neither side moved or was rebuilt, its
+// collider pairs still overlap or not as they did, and the test is not made again.
+struct TriggerTest {
+    const btCollisionObject* a = nullptr;
+    const btCollisionObject* b = nullptr;
+    std::uint32_t buildA = 0, buildB = 0;
+    btTransform poseA, poseB;
+    std::uint32_t first = 0, count = 0;  // its overlapping pairs in triggerFound
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Leave };
@@ -156,6 +172,7 @@ struct PhysicsWorldImpl {
 
     std::uint32_t layerRows[LayerMask::kMaxLayers];  // bit b of row a: layers a and b touch
     std::uint32_t nextId = 1;
+    std::uint32_t nextBuild = 1;
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<ColliderProxy*> movers;
@@ -170,7 +187,11 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactPair> contacts;  // touching as reported, sorted by key
     std::vector<ContactPair> found;     // this step's, sorted by key
-    std::vector<ContactPair> triggerFound;  // trigger pairs seen overlapping by this step's narrowphase
+    // The trigger tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
+    // its test (plus one) in m_internalInfo1.
+    std::vector<TriggerTest> triggerTests, lastTriggerTests;
+    bool reuseTriggerTests = true;
+    std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
@@ -193,8 +214,11 @@ struct PhysicsWorldImpl {
     void RemoveOwnObject(ColliderProxy& p);
     void RebuildBody(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
-    void SyncBody(BodyProxy& b, bool poses);
-    void SyncOwnObject(ColliderProxy& p, bool poses);
+    // scan: the transforms' change scan of this Sync (0 reads each transform's whole chain).
+    void SyncBody(BodyProxy& b, bool poses, std::uint64_t scan = 0);
+    void SyncOwnObject(ColliderProxy& p, bool poses, std::uint64_t scan = 0);
+    // Whether the collider's Bullet shape no longer fits it; moved: its transform changed since the key was made.
+    bool KeyStale(const ColliderProxy& p, bool moved) const;
     void ApplyJoints(float dt);
     void WriteBack();
     ShapeKey KeyOf(const ColliderProxy& p) const;
@@ -203,7 +227,9 @@ struct PhysicsWorldImpl {
 
     // Events (contact_events.cpp).
     void CollectContacts();
-    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void BeginTriggerTests();
+    void TestTriggerPair(btBroadphasePair& pair);
+    void TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b);
     void CollectMoverContacts(ColliderProxy& mover);
     void DiffAndDispatch();
     void Dispatch(EventKind kind, const ContactPair& pair);
