@@ -93,10 +93,13 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     auto isTrigger = [](const btCollisionObject* o) {
         return o->getUserIndex() == kUserCollider && static_cast<const ColliderProxy*>(o->getUserPointer())->kind == ProxyKind::Trigger;
     };
+    PhysicsWorldImpl& world = static_cast<Dispatcher&>(dispatcher).world;
     if (isTrigger(a) || isTrigger(b)) {
-        static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(pair);
+        world.TestTriggerPair(pair);
         return;
     }
+    // With nothing simulated in the pair, its manifold only changes when one side moves.
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && world.RecordPairTest(pair)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -118,8 +121,30 @@ void ForEachShape(const PhysicsWorldImpl& world, const btCollisionObject* o, F&&
     }
 }
 
+// A sphere's core is its centre and its margin its radius; a box's core is the box shrunk by its margin. Spheres
+// against spheres or boxes, most of what meets a trigger volume, have a closed form for what GJK finds.
+bool SphereTouchesBox(const btConvexShape* sphere, const btTransform& ts, const btBoxShape* box,
+                      const btTransform& tb) {
+    const btVector3 c = tb.invXform(ts.getOrigin());
+    const btVector3& h = box->getHalfExtentsWithoutMargin();
+    const btVector3 nearest(btMax(-h.x(), btMin(c.x(), h.x())), btMax(-h.y(), btMin(c.y(), h.y())),
+                            btMax(-h.z(), btMin(c.z(), h.z())));
+    const btScalar reach = sphere->getMargin() + box->getMargin();
+    return (c - nearest).length2() <= reach * reach;
+}
+
 // Whether two convex shapes overlap or touch: GJK on their cores, then their margins.
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    const int kindA = a->getShapeType();
+    const int kindB = b->getShapeType();
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = a->getMargin() + b->getMargin();
+        return (ta.getOrigin() - tb.getOrigin()).length2() <= reach * reach;
+    }
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+        return SphereTouchesBox(a, ta, static_cast<const btBoxShape*>(b), tb);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+        return SphereTouchesBox(b, tb, static_cast<const btBoxShape*>(a), ta);
     btGjkEpaSolver2::sResults result;
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
@@ -133,46 +158,44 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : 
     setNearCallback(NearCallback);
 }
 
-namespace {
-
-std::uint32_t BuildOf(const btCollisionObject* o) {
-    if (o->getUserIndex() == kUserBody) return static_cast<const BodyProxy*>(o->getUserPointer())->build;
-    return static_cast<const ColliderProxy*>(o->getUserPointer())->build;
-}
-
-}  // namespace
-
-void PhysicsWorldImpl::BeginTriggerTests() {
-    lastTriggerTests.swap(triggerTests);
+void PhysicsWorldImpl::BeginPairTests() {
+    lastPairTests.swap(pairTests);
     lastTriggerFound.swap(triggerFound);
-    triggerTests.clear();
+    pairTests.clear();
     triggerFound.clear();
 }
 
-void PhysicsWorldImpl::TestTriggerPair(btBroadphasePair& broadphasePair) {
+bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
     const auto* a = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy1->m_clientObject);
-    TriggerTest test;
+    // A new broadphase pair starts at 0; the test it points at must be of the same objects as they are now.
+    const auto last = reinterpret_cast<std::uintptr_t>(broadphasePair.m_internalInfo1);
+    const PairTest* before = last > 0 && last <= lastPairTests.size() ? &lastPairTests[last - 1] : nullptr;
+    PairTest& test = pairTests.emplace_back();
+    broadphasePair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(pairTests.size()));
     test.a = a;
     test.b = b;
-    test.buildA = BuildOf(a);
-    test.buildB = BuildOf(b);
+    test.buildA = a->getUserIndex2();
+    test.buildB = b->getUserIndex2();
     test.poseA = a->getWorldTransform();
     test.poseB = b->getWorldTransform();
     test.first = static_cast<std::uint32_t>(triggerFound.size());
-    // A new broadphase pair starts at 0; the test it points at must be of the same objects as they are now.
-    auto last = reinterpret_cast<std::uintptr_t>(broadphasePair.m_internalInfo1);
-    const TriggerTest* before = last > 0 && last <= lastTriggerTests.size() ? &lastTriggerTests[last - 1] : nullptr;
-    if (reuseTriggerTests && before && before->a == a && before->b == b && before->buildA == test.buildA &&
-        before->buildB == test.buildB && before->poseA == test.poseA && before->poseB == test.poseB) {
-        triggerFound.insert(triggerFound.end(), lastTriggerFound.begin() + before->first,
-                            lastTriggerFound.begin() + before->first + before->count);
-    } else {
-        TestTriggerShapes(a, b);
-    }
+    if (!reuseRestingPairs || !before || before->a != a || before->b != b || before->buildA != test.buildA ||
+        before->buildB != test.buildB || !(before->poseA == test.poseA) || !(before->poseB == test.poseB))
+        return false;
+    triggerFound.insert(triggerFound.end(), lastTriggerFound.begin() + before->first,
+                        lastTriggerFound.begin() + before->first + before->count);
+    test.count = before->count;
+    return true;
+}
+
+void PhysicsWorldImpl::TestTriggerPair(btBroadphasePair& broadphasePair) {
+    if (RecordPairTest(broadphasePair)) return;
+    const auto* a = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy1->m_clientObject);
+    TestTriggerShapes(a, b);
+    PairTest& test = pairTests.back();
     test.count = static_cast<std::uint32_t>(triggerFound.size()) - test.first;
-    triggerTests.push_back(test);
-    broadphasePair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(triggerTests.size()));
 }
 
 void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b) {

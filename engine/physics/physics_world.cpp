@@ -144,7 +144,9 @@ int PhysicsWorld::awakeBodyCount() const {
     return awake;
 }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.size()); }
-void PhysicsWorld::SetReuseRestingTriggerTests(bool reuse) { impl_->reuseTriggerTests = reuse; }
+void PhysicsWorld::SetReuseRestingPairTests(bool reuse) {
+    impl_->reuseRestingPairs = reuse;
+}
 
 void PhysicsWorld::SceneClearing(Scene&) {
     // Nothing of the old scene hears about pairs that end because everything goes.
@@ -157,7 +159,7 @@ void PhysicsWorld::Simulate(Scene&, float dt) {
     w.lastStep = dt;
     w.Sync(true);
     w.ApplyJoints(dt);
-    w.BeginTriggerTests();
+    w.BeginPairTests();
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
     w.CollectContacts();
@@ -329,8 +331,8 @@ void PhysicsWorldImpl::Sync(bool poses) {
         flipped.clear();
     }
 
-    // Nothing below runs game code, so one scan of change marks serves the whole pass.
-    const std::uint64_t scan = Transform::NewChangeScan();
+    // Nothing below runs game code or moves a transform, so each chain needs reading only once.
+    Transform::ChangeScan scan;
     if (structureDirty) {
         structureDirty = false;
         if (refilterAll) {
@@ -344,9 +346,9 @@ void PhysicsWorldImpl::Sync(bool poses) {
         for (auto& b : bodies)
             if (b->needsRebuild) RebuildBody(*b);
     }
-    for (auto& b : bodies) SyncBody(*b, poses, scan);
+    for (auto& b : bodies) SyncBody(*b, poses);
     for (auto& p : colliders)
-        if (p->kind != ProxyKind::BodyChild) SyncOwnObject(*p, poses, scan);
+        if (p->kind != ProxyKind::BodyChild) SyncOwnObject(*p, poses);
 }
 
 void PhysicsWorldImpl::Attach(ColliderProxy& p) {
@@ -393,7 +395,6 @@ void PhysicsWorldImpl::Attach(ColliderProxy& p) {
 
 void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     RemoveOwnObject(p);
-    p.build = nextBuild++;
     p.mark = 0;
     p.key = KeyOf(p);
     p.layer = p.collider->object().layer;
@@ -402,6 +403,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     object->setCollisionShape(p.shape.get());
     object->setUserPointer(&p);
     object->setUserIndex(kUserCollider);
+    object->setUserIndex2(NewBuild());
     OwnPose(p, p.pos, p.rot);
     object->setWorldTransform(btTransform(ToBt(p.rot), ToBt(p.pos)));
     switch (p.kind) {
@@ -411,7 +413,8 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
             break;
         case ProxyKind::Trigger:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            object->setActivationState(DISABLE_DEACTIVATION);
+            // Bullet would refresh an awake object's box at every step; the world does when the volume moves.
+            object->setActivationState(ISLAND_SLEEPING);
             break;
         default:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -462,7 +465,6 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     float totalVolume = 0;
     Vec3 weighted(0);
     b.layerBits = 0;
-    b.build = nextBuild++;
     b.mark = 0;
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         ColliderProxy& child = *b.children[i];
@@ -509,6 +511,7 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     } else {
         b.rigid->setCollisionShape(b.usedShape);
     }
+    b.rigid->setUserIndex2(NewBuild());
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
     // Every setting is given to Bullet again.
@@ -518,8 +521,14 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     b.settingUp = true;
     SyncBody(b, false);
     b.settingUp = false;
-    world.addRigidBody(b.rigid.get(), 1, -1);
-    b.inWorld = true;
+    if (NeedsBullet(b)) {
+        world.addRigidBody(b.rigid.get(), 1, -1);
+        b.inWorld = true;
+    }
+}
+
+bool PhysicsWorldImpl::NeedsBullet(const BodyProxy& b) const {
+    return !b.children.empty() || !b.body->isKinematic || !joints.empty();
 }
 
 bool PhysicsWorldImpl::KeyStale(const ColliderProxy& p, bool moved) const {
@@ -532,14 +541,14 @@ bool PhysicsWorldImpl::KeyStale(const ColliderProxy& p, bool moved) const {
     return !(k == p.key);
 }
 
-void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses, std::uint64_t scan) {
+void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
     PhysicsBody& pb = *b.body;
     btRigidBody& rigid = *b.rigid;
     if (b.inWorld) {
         bool rebuild = false;
         for (ColliderProxy* child : b.children) {
             // A child's chain runs through the body's object, so its mark covers its pose relative to the body.
-            std::uint64_t mark = child->collider->transform().changeMark(scan);
+            std::uint64_t mark = child->collider->transform().changeMark();
             if (KeyStale(*child, mark != child->mark) || child->collider->object().layer != child->layer) {
                 rebuild = true;
                 break;
@@ -587,6 +596,22 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses, std::uint64_t scan) {
         if (kinematicChanged && b.inWorld) world.addRigidBody(&rigid, 1, -1);
         b.useGravity = -1;
     }
+    // A kinematic body without colliders joins Bullet once it is simulated or a joint may pull it.
+    if (!b.settingUp && NeedsBullet(b) != b.inWorld) {
+        if (b.inWorld) {
+            RemoveBodyFromWorld(b);
+        } else {
+            // It joins where its object is now, at rest there.
+            b.pos = pb.transform().position();
+            b.rot = pb.transform().rotation();
+            btTransform pose(ToBt(b.rot), ToBt(b.pos + b.rot * b.com));
+            rigid.setWorldTransform(pose);
+            rigid.setInterpolationWorldTransform(pose);
+            world.addRigidBody(&rigid, 1, -1);
+            b.inWorld = true;
+            b.mark = 0;
+        }
+    }
     if (pb.drag != b.drag || pb.angularDrag != b.angularDrag) {
         b.drag = pb.drag;
         b.angularDrag = pb.angularDrag;
@@ -613,7 +638,8 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses, std::uint64_t scan) {
     }
 
     const Transform& t = pb.transform();
-    if (std::uint64_t mark = poses ? t.changeMark(scan) : 0; poses && mark != b.mark) {
+    // A body out of Bullet needs no pose; it gets one when it joins (mark 0).
+    if (std::uint64_t mark = poses && b.inWorld ? t.changeMark() : 0; mark != 0 && mark != b.mark) {
         b.mark = mark;
         Vec3 pos = t.position();
         Quat rot = t.rotation();
@@ -663,10 +689,10 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses, std::uint64_t scan) {
     pb.sleepRequested_ = pb.wakeRequested_ = false;
 }
 
-void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses, std::uint64_t scan) {
+void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
     if (!p.object) return;
     Collider& c = *p.collider;
-    const std::uint64_t mark = c.transform().changeMark(scan);
+    const std::uint64_t mark = c.transform().changeMark();
     const bool moved = mark != p.mark;
     bool detect = !p.mover || p.mover->detectCollisions;
     if (KeyStale(p, moved) || c.object().layer != p.layer) {

@@ -12,7 +12,11 @@
 //     whose child index is the collider's place in BodyProxy::children;
 //   - a character mover: its own kinematic collision object.
 // Every collision object's user pointer is its ColliderProxy or BodyProxy;
-// the user index tells which (kUserCollider, kUserBody).
+// the user index tells which (kUserCollider, kUserBody), and the second user
+// index is its build number, new whenever its shape is made anew. Trigger
+// volumes that do not ride a body sleep in Bullet, as static colliders do: the
+// world moves their boxes itself when they move. A kinematic body without
+// colliders stays out of Bullet while no spring joint could need it.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -76,7 +80,6 @@ struct ColliderProxy {
     // The transform's change mark when Bullet last had its pose (own objects) or its key (body children);
     // 0 before the first.
     std::uint64_t mark = 0;
-    std::uint32_t build = 0;  // changes whenever its own object is made anew
     // Movers only: a fatter capsule for finding what it touches, and what moves ran into since the step.
     std::unique_ptr<btCollisionShape> probeShape;
     std::unique_ptr<btCollisionObject> probe;
@@ -102,8 +105,7 @@ struct BodyProxy {
     Vec3 com{0, 0, 0};  // centre of mass in the body object's frame (unrotated, scaled)
     Vec3 pos{0, 0, 0};  // the object's pose as last read or written
     Quat rot{1, 0, 0, 0};
-    std::uint64_t mark = 0;   // the transform's change mark for pos and rot; 0 before the first
-    std::uint32_t build = 0;  // changes whenever the rigid body is given a new shape
+    std::uint64_t mark = 0;  // the transform's change mark for pos and rot; 0 before the first
     Vec3 lastVelocity{0, 0, 0};
     Vec3 lastAngularVelocity{0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -123,14 +125,15 @@ struct ContactPair {
     bool reported = true;  // its enter or begin has been dispatched
 };
 
-// One broadphase pair with a trigger volume, as last tested: while neither side moved or was rebuilt, its
-// collider pairs still overlap or not as they did, and the test is not made again.
-struct TriggerTest {
+// One broadphase pair as its narrowphase last saw it. While neither object moved or was rebuilt, a pair with
+// a trigger volume still overlaps as it did, and a pair that Bullet does not simulate (nothing dynamic in it)
+// keeps its contacts: neither is tested again.
+struct PairTest {
     const btCollisionObject* a = nullptr;
     const btCollisionObject* b = nullptr;
-    std::uint32_t buildA = 0, buildB = 0;
+    int buildA = 0, buildB = 0;
     btTransform poseA, poseB;
-    std::uint32_t first = 0, count = 0;  // its overlapping pairs in triggerFound
+    std::uint32_t first = 0, count = 0;  // trigger pairs: its overlapping collider pairs in triggerFound
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Leave };
@@ -172,7 +175,7 @@ struct PhysicsWorldImpl {
 
     std::uint32_t layerRows[LayerMask::kMaxLayers];  // bit b of row a: layers a and b touch
     std::uint32_t nextId = 1;
-    std::uint32_t nextBuild = 1;
+    std::uint32_t nextBuild = 1;  // numbers the Bullet objects' shapes (their second user index)
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<ColliderProxy*> movers;
@@ -187,10 +190,10 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactPair> contacts;  // touching as reported, sorted by key
     std::vector<ContactPair> found;     // this step's, sorted by key
-    // The trigger tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
+    // The pair tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
     // its test (plus one) in m_internalInfo1.
-    std::vector<TriggerTest> triggerTests, lastTriggerTests;
-    bool reuseTriggerTests = true;
+    std::vector<PairTest> pairTests, lastPairTests;
+    bool reuseRestingPairs = true;
     std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
     std::size_t eventCursor = 0;
@@ -214,9 +217,11 @@ struct PhysicsWorldImpl {
     void RemoveOwnObject(ColliderProxy& p);
     void RebuildBody(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
-    // scan: the transforms' change scan of this Sync (0 reads each transform's whole chain).
-    void SyncBody(BodyProxy& b, bool poses, std::uint64_t scan = 0);
-    void SyncOwnObject(ColliderProxy& p, bool poses, std::uint64_t scan = 0);
+    // Whether Bullet needs the body: it has colliders, is simulated, or a spring joint may pull it.
+    bool NeedsBullet(const BodyProxy& b) const;
+    int NewBuild() { return static_cast<int>(nextBuild++); }
+    void SyncBody(BodyProxy& b, bool poses);
+    void SyncOwnObject(ColliderProxy& p, bool poses);
     // Whether the collider's Bullet shape no longer fits it; moved: its transform changed since the key was made.
     bool KeyStale(const ColliderProxy& p, bool moved) const;
     void ApplyJoints(float dt);
@@ -227,7 +232,9 @@ struct PhysicsWorldImpl {
 
     // Events (contact_events.cpp).
     void CollectContacts();
-    void BeginTriggerTests();
+    void BeginPairTests();
+    // Records the pair's test of this step; true when its last test saw both objects as they are now.
+    bool RecordPairTest(btBroadphasePair& pair);
     void TestTriggerPair(btBroadphasePair& pair);
     void TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b);
     void CollectMoverContacts(ColliderProxy& mover);

@@ -1,7 +1,8 @@
-// Trigger pairs at rest: a pair whose two sides kept their poses and shapes
-// keeps its last answer without a new overlap test. It must still report a
-// stay every step, and leave or enter as soon as anything about either side
-// changes: a move of its own or of a parent, a shape field, a layer, a switch.
+// Pairs at rest: a pair whose two sides kept their poses and shapes keeps its
+// last answer without a new test (a trigger pair its overlap, a pair with
+// nothing simulated in it its contacts). It must still report a stay every
+// step, and leave or enter as soon as anything about either side changes: a
+// move of its own or of a parent, a shape field, a layer, a switch.
 
 #include <gtest/gtest.h>
 
@@ -135,14 +136,14 @@ TEST_F(RestingTriggersTest, ShapeChangedInsideKeepsStaying) {
     EXPECT_EQ(rec.Take(), (Events{"T.Stay(Col)", "T.Stay(Col)", "T.Stay(Col)"}));
 }
 
-// The same scene stepped twice, once testing every trigger pair at every step: the events must not differ.
+// The same scene stepped twice, once testing every pair at every step: the events must not differ.
 // Nothing in it is simulated, so both runs see the same geometry step for step.
 class RestingTriggersAgreementTest : public PhysicsFixture {
 protected:
     Events Run(bool reuse) {
         scene.Clear();
         rec.Clear();
-        world().SetReuseRestingTriggerTests(reuse);
+        world().SetReuseRestingPairTests(reuse);
         std::mt19937 random(7);
         auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
         Floor();
@@ -154,16 +155,16 @@ protected:
             zones.push_back(z);
         }
         for (int i = 0; i < 10; ++i) {
-            SceneObject* r = Object("Rest" + std::to_string(i), Vec3(uniform(-8, 8), 0.3f, uniform(-8, 8)));
+            SceneObject* r = Object("Rest" + std::to_string(i), Vec3(uniform(-8, 8), 0.24f, uniform(-8, 8)));
             Box(*r, Vec3(0.5f));
             if (i % 2) Body(*r, true);  // only kinematic and static: nothing here depends on Bullet's history
             Listen(*r, r->name);
             rests.push_back(r);
         }
         for (int i = 0; i < 6; ++i) {
-            SceneObject* base = Object("Base" + std::to_string(i), Vec3(uniform(-8, 8), 0.5f, uniform(-8, 8)));
+            SceneObject* base = Object("Base" + std::to_string(i), Vec3(uniform(-8, 8), 0.3f, uniform(-8, 8)));
             Body(*base, true);
-            SceneObject* m = Object("Mover" + std::to_string(i), base->transform().position() + Vec3(0, 0.5f, 0),
+            SceneObject* m = Object("Mover" + std::to_string(i), base->transform().position() + Vec3(0, 0.1f, 0),
                                     &base->transform());
             Sphere(*m, 0.3f, i % 3 == 0);
             Listen(*m, m->name);
@@ -202,6 +203,8 @@ TEST_F(RestingTriggersAgreementTest, ReusedTestsReportWhatTestingEveryPairReport
     ASSERT_GT(count(".Enter("), 20);
     ASSERT_GT(count(".Leave("), 20);
     ASSERT_GT(count(".Stay("), 1000);
+    ASSERT_GT(count(".Begin("), 10) << "kinematic boxes on the floor and the movers' spheres against them";
+    ASSERT_GT(count(".End("), 5);
     ASSERT_EQ(tested.size(), reused.size());
     for (std::size_t i = 0; i < tested.size(); ++i) ASSERT_EQ(tested[i], reused[i]) << "event " << i;
 }
