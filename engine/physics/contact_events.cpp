@@ -25,12 +25,14 @@
 // pairs at once, while both sides still exist: reported pairs leave, pending
 // leaves of this step go out now, and pending enters it never had are dropped.
 
-#include <algorithm>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/world_impl.h"
 
@@ -133,6 +135,33 @@ bool SphereTouchesBox(const btConvexShape* sphere, const btTransform& ts, const 
     return (c - nearest).length2() <= reach * reach;
 }
 
+// Whether two boxes of these half extents are parted along one of the fifteen axes that can part them
+// (d: from a's centre to b's). The small slack makes turned boxes with nearly parallel edges count as meeting.
+bool BoxesApart(const btVector3& ha, const btMatrix3x3& ra, const btVector3& hb, const btMatrix3x3& rb,
+                const btVector3& d) {
+    const btMatrix3x3 r = ra.transposeTimes(rb);
+    const btVector3 t = d * ra;
+    btScalar abs[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) abs[i][j] = btFabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) > ha[i] + hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2]) return true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reachA = ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j];
+        if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reachA + hb[j]) return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reachA = ha[i1] * abs[i2][j] + ha[i2] * abs[i1][j];
+            const btScalar reachB = hb[j1] * abs[i][j2] + hb[j2] * abs[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB) return true;
+        }
+    }
+    return false;
+}
+
 // Whether two convex shapes overlap or touch: GJK on their cores, then their margins.
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
     const int kindA = a->getShapeType();
@@ -145,6 +174,19 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
         return SphereTouchesBox(a, ta, static_cast<const btBoxShape*>(b), tb);
     if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
         return SphereTouchesBox(b, tb, static_cast<const btBoxShape*>(a), ta);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE) {
+        // Two boxes whose cores cross meet; two that are apart with their margins as sharp corners do not. Only
+        // in between, within a margin of touching, does GJK measure: it can call crossing boxes apart.
+        const auto* boxA = static_cast<const btBoxShape*>(a);
+        const auto* boxB = static_cast<const btBoxShape*>(b);
+        const btVector3 d = tb.getOrigin() - ta.getOrigin();
+        if (BoxesApart(boxA->getHalfExtentsWithMargin(), ta.getBasis(), boxB->getHalfExtentsWithMargin(), tb.getBasis(),
+                       d))
+            return false;
+        if (!BoxesApart(boxA->getHalfExtentsWithoutMargin(), ta.getBasis(), boxB->getHalfExtentsWithoutMargin(),
+                        tb.getBasis(), d))
+            return true;
+    }
     btGjkEpaSolver2::sResults result;
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
@@ -239,9 +281,14 @@ void PhysicsWorldImpl::CollectContacts() {
         found.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
     }
     for (ColliderProxy* mover : movers) CollectMoverContacts(*mover);
-    std::sort(found.begin(), found.end(), ByKey);
-    found.erase(std::unique(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
-                found.end());
+    // Sorting keys moves less than sorting pairs; equal keys keep the order they were found in.
+    foundOrder.clear();
+    for (std::size_t k = 0; k < found.size(); ++k) foundOrder.emplace_back(found[k].key, static_cast<std::uint32_t>(k));
+    std::sort(foundOrder.begin(), foundOrder.end());
+    sorted.clear();
+    for (std::size_t k = 0; k < foundOrder.size(); ++k)
+        if (k == 0 || foundOrder[k].first != foundOrder[k - 1].first) sorted.push_back(found[foundOrder[k].second]);
+    found.swap(sorted);
 }
 
 namespace {
@@ -293,33 +340,45 @@ void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
 void PhysicsWorldImpl::DiffAndDispatch() {
     events.clear();
     std::size_t i = 0, j = 0;
+    auto at = [&] { return static_cast<std::uint32_t>(j); };
     while (i < contacts.size() || j < found.size()) {
         if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
             events.push_back(PendingEvent{EventKind::Leave, contacts[i++]});
         } else if (i == contacts.size() || found[j].key < contacts[i].key) {
             found[j].reported = false;
-            events.push_back(PendingEvent{EventKind::Enter, found[j++]});
+            events.push_back(PendingEvent{EventKind::Enter, found[j], false, at()});
+            ++j;
         } else {
             found[j].reported = contacts[i].reported;
-            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j]});
+            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j], false, at()});
             ++i;
             ++j;
         }
     }
     contacts.swap(found);
 
+    const std::uint32_t edits = contactEdits;
     for (eventCursor = 0; eventCursor < events.size();) {
-        PendingEvent event = events[eventCursor++];
+        const PendingEvent& event = events[eventCursor++];
         if (event.consumed) continue;
         if (event.kind == EventKind::Leave) {
-            Dispatch(EventKind::Leave, event.pair);
+            ContactPair pair = event.pair;
+            Dispatch(EventKind::Leave, pair);
             continue;
         }
-        auto it = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
-        if (it == contacts.end() || it->key != event.pair.key) continue;
+        // Handlers may have ended pairs since the list was made; then the pair is looked up again.
+        ContactPair* it = nullptr;
+        if (edits == contactEdits) {
+            it = &contacts[event.at];
+        } else {
+            auto found = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
+            if (found == contacts.end() || found->key != event.pair.key) continue;
+            it = &*found;
+        }
         if (event.kind == EventKind::Enter) it->reported = true;
+        EventKind kind = event.kind;
         ContactPair pair = *it;
-        Dispatch(event.kind, pair);
+        Dispatch(kind, pair);
     }
     events.clear();
     eventCursor = 0;
@@ -333,6 +392,7 @@ void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
         e.consumed = true;
         if (e.kind == EventKind::Leave) leaving.push_back(e.pair);
     }
+    ++contactEdits;
     auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const ContactPair& pair) {
         if (pair.a != &p && pair.b != &p) return false;
         if (pair.reported) leaving.push_back(pair);
@@ -346,6 +406,7 @@ void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
 }
 
 void PhysicsWorldImpl::DropContacts() {
+    ++contactEdits;
     contacts.clear();
     for (PendingEvent& e : events) e.consumed = true;
     for (ColliderProxy* m : movers) m->moveContacts.clear();
@@ -367,11 +428,23 @@ void PhysicsWorldImpl::Dispatch(EventKind kind, const ContactPair& pair) {
     --dispatchDepth;
 }
 
+namespace {
+
+// The world's own components answer no events; anything derived from them might.
+bool HearsNothing(const Component& c) {
+    const std::type_info& type = typeid(c);
+    return type == typeid(BoxCollider) || type == typeid(SphereCollider) || type == typeid(CapsuleCollider) ||
+           type == typeid(PhysicsBody);
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::DispatchTo(SceneObject& receiver, const ColliderProxy&, const ColliderProxy& other, EventKind kind,
                                   bool trigger, const Vec3& point, const Vec3& normal) {
     if (!trigger && kind == EventKind::Stay) return;
     const std::size_t start = receivers.size();
-    for (const auto& c : receiver.components()) receivers.emplace_back(c.get());
+    for (const auto& c : receiver.components())
+        if (!HearsNothing(*c)) receivers.emplace_back(c.get());
     const std::size_t end = receivers.size();
     for (std::size_t i = start; i < end; ++i) {
         Component* c = receivers[i].get();

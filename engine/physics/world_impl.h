@@ -142,6 +142,7 @@ struct PendingEvent {
     EventKind kind;
     ContactPair pair;
     bool consumed = false;
+    std::uint32_t at = 0;  // enter and stay: the pair's place in contacts, while contacts keeps its edits
 };
 
 // Runs Bullet's narrowphase for solid pairs only: a pair with a trigger volume needs no contact points,
@@ -190,12 +191,15 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactPair> contacts;  // touching as reported, sorted by key
     std::vector<ContactPair> found;     // this step's, sorted by key
+    std::vector<ContactPair> sorted;    // found as it is sorted
     // The pair tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
     // its test (plus one) in m_internalInfo1.
     std::vector<PairTest> pairTests, lastPairTests;
     bool reuseRestingPairs = true;
     std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
+    std::uint32_t contactEdits = 0;  // counts removals from contacts, which move the pairs after them
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> foundOrder;  // found's keys and places, to sort
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
     std::vector<ColliderProxy*> queryHits;
