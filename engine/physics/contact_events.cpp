@@ -217,16 +217,18 @@ bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
     broadphasePair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(pairTests.size()));
     test.a = a;
     test.b = b;
-    test.buildA = a->getUserIndex2();
-    test.buildB = b->getUserIndex2();
-    test.poseA = a->getWorldTransform();
-    test.poseB = b->getWorldTransform();
+    test.versionA = a->getUserIndex2();
+    test.versionB = b->getUserIndex2();
+    if (test.versionA == kPoseTracked) test.poseA = a->getWorldTransform();
+    if (test.versionB == kPoseTracked) test.poseB = b->getWorldTransform();
     test.first = static_cast<std::uint32_t>(triggerFound.size());
-    if (!reuseRestingPairs || !before || before->a != a || before->b != b || before->buildA != test.buildA ||
-        before->buildB != test.buildB || !(before->poseA == test.poseA) || !(before->poseB == test.poseB))
-        return false;
-    triggerFound.insert(triggerFound.end(), lastTriggerFound.begin() + before->first,
-                        lastTriggerFound.begin() + before->first + before->count);
+    test.count = 0;
+    const bool same = reuseRestingPairs && before && before->a == a && before->b == b &&
+                      before->versionA == test.versionA && before->versionB == test.versionB &&
+                      (test.versionA != kPoseTracked || before->poseA == test.poseA) &&
+                      (test.versionB != kPoseTracked || before->poseB == test.poseB);
+    if (!same) return false;
+    for (std::uint32_t k = 0; k < before->count; ++k) triggerFound.push_back(lastTriggerFound[before->first + k]);
     test.count = before->count;
     return true;
 }
@@ -281,13 +283,24 @@ void PhysicsWorldImpl::CollectContacts() {
         found.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
     }
     for (ColliderProxy* mover : movers) CollectMoverContacts(*mover);
-    // Sorting keys moves less than sorting pairs; equal keys keep the order they were found in.
-    foundOrder.clear();
-    for (std::size_t k = 0; k < found.size(); ++k) foundOrder.emplace_back(found[k].key, static_cast<std::uint32_t>(k));
-    std::sort(foundOrder.begin(), foundOrder.end());
+    // Pairs come in the broadphase's order; equal keys keep the order they were found in. At rest the keys
+    // come as they came at the last step, and so does their order.
+    bool sameKeys = found.size() == foundKeys.size();
+    for (std::size_t k = 0; sameKeys && k < found.size(); ++k) sameKeys = found[k].key == foundKeys[k];
+    if (!sameKeys) {
+        foundKeys.clear();
+        foundOrder.clear();
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            foundKeys.push_back(found[k].key);
+            foundOrder.emplace_back(found[k].key, static_cast<std::uint32_t>(k));
+        }
+        std::sort(foundOrder.begin(), foundOrder.end());
+        foundOrder.erase(std::unique(foundOrder.begin(), foundOrder.end(),
+                                     [](const auto& x, const auto& y) { return x.first == y.first; }),
+                         foundOrder.end());
+    }
     sorted.clear();
-    for (std::size_t k = 0; k < foundOrder.size(); ++k)
-        if (k == 0 || foundOrder[k].first != foundOrder[k - 1].first) sorted.push_back(found[foundOrder[k].second]);
+    for (const auto& [key, place] : foundOrder) sorted.push_back(found[place]);
     found.swap(sorted);
 }
 
@@ -323,14 +336,64 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Lists what a probe's box meets, as contactTest visits it.
+class ProbeCandidates : public btBroadphaseAabbCallback {
+public:
+    ProbeCandidates(const ColliderProxy& mover, std::vector<ColliderProxy::ProbeMet>& out) : mover_(mover), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == mover_.object.get() || o == mover_.probe.get()) return true;
+        ColliderProxy::ProbeMet& met = out_.emplace_back();
+        met.object = o;
+        met.version = o->getUserIndex2();
+        met.build = o->getUserIndex3();
+        if (met.version == kPoseTracked) met.pose = o->getWorldTransform();
+        return true;
+    }
+
+private:
+    const ColliderProxy& mover_;
+    std::vector<ColliderProxy::ProbeMet>& out_;
+};
+
+}  // namespace
+
+bool PhysicsWorldImpl::ProbeUnchanged(ColliderProxy& mover) {
+    mover.probeMetNow.clear();
+    btVector3 low, high;
+    mover.probe->getCollisionShape()->getAabb(mover.probe->getWorldTransform(), low, high);
+    ProbeCandidates candidates(mover, mover.probeMetNow);
+    broadphase.aabbTest(low, high, candidates);
+    if (!reuseRestingPairs || !mover.probeKnown || !(mover.probePose == mover.probe->getWorldTransform())) return false;
+    if (mover.probeMetNow.size() != mover.probeMet.size()) return false;
+    for (std::size_t k = 0; k < mover.probeMetNow.size(); ++k) {
+        const ColliderProxy::ProbeMet& now = mover.probeMetNow[k];
+        const ColliderProxy::ProbeMet& then = mover.probeMet[k];
+        if (now.object != then.object || now.version != then.version || now.build != then.build) return false;
+        if (now.version == kPoseTracked && !(now.pose == then.pose)) return false;
+    }
+    return true;
+}
+
 void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
     if (!mover.mover || !mover.mover->detectCollisions || !mover.probe) {
         mover.moveContacts.clear();
         return;
     }
     mover.probe->setWorldTransform(mover.object->getWorldTransform());
-    ProbeCallback callback(*this, mover);
-    world.contactTest(mover.probe.get(), callback);
+    if (!ProbeUnchanged(mover)) {
+        const std::size_t start = found.size();
+        ProbeCallback callback(*this, mover);
+        world.contactTest(mover.probe.get(), callback);
+        mover.probeFound.assign(found.begin() + static_cast<long>(start), found.end());
+        mover.probeMet.swap(mover.probeMetNow);
+        mover.probePose = mover.probe->getWorldTransform();
+        mover.probeKnown = true;
+    } else {
+        found.insert(found.end(), mover.probeFound.begin(), mover.probeFound.end());
+    }
     for (const ColliderProxy::MoveContact& mc : mover.moveContacts)
         if (mc.other->collider && mc.other->kind != ProxyKind::Trigger)
             found.push_back(MakePair(&mover, mc.other, mc.point, mc.normal, false));
@@ -430,11 +493,12 @@ void PhysicsWorldImpl::Dispatch(EventKind kind, const ContactPair& pair) {
 
 namespace {
 
-// The world's own components answer no events; anything derived from them might.
+// The world's own components answer no events; anything derived from them might. (A type's identity is compared
+// by address: where a type has two, one is merely asked in vain.)
 bool HearsNothing(const Component& c) {
-    const std::type_info& type = typeid(c);
-    return type == typeid(BoxCollider) || type == typeid(SphereCollider) || type == typeid(CapsuleCollider) ||
-           type == typeid(PhysicsBody);
+    const std::type_info* type = &typeid(c);
+    return type == &typeid(BoxCollider) || type == &typeid(SphereCollider) || type == &typeid(CapsuleCollider) ||
+           type == &typeid(PhysicsBody);
 }
 
 }  // namespace

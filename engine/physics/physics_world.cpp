@@ -403,7 +403,8 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     object->setCollisionShape(p.shape.get());
     object->setUserPointer(&p);
     object->setUserIndex(kUserCollider);
-    object->setUserIndex2(NewBuild());
+    object->setUserIndex2(p.mover ? kPoseTracked : NewVersion());
+    object->setUserIndex3(NewBuild());
     OwnPose(p, p.pos, p.rot);
     object->setWorldTransform(btTransform(ToBt(p.rot), ToBt(p.pos)));
     switch (p.kind) {
@@ -511,7 +512,6 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     } else {
         b.rigid->setCollisionShape(b.usedShape);
     }
-    b.rigid->setUserIndex2(NewBuild());
     b.rigid->setWorldTransform(pose);
     b.rigid->setInterpolationWorldTransform(pose);
     // Every setting is given to Bullet again.
@@ -521,6 +521,8 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     b.settingUp = true;
     SyncBody(b, false);
     b.settingUp = false;
+    b.rigid->setUserIndex2(b.kinematic ? NewVersion() : kPoseTracked);
+    b.rigid->setUserIndex3(NewBuild());
     if (NeedsBullet(b)) {
         world.addRigidBody(b.rigid.get(), 1, -1);
         b.inWorld = true;
@@ -593,6 +595,7 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
             }
         }
         rigid.updateInertiaTensor();
+        rigid.setUserIndex2(b.kinematic ? NewVersion() : kPoseTracked);
         if (kinematicChanged && b.inWorld) world.addRigidBody(&rigid, 1, -1);
         b.useGravity = -1;
     }
@@ -607,6 +610,7 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
             btTransform pose(ToBt(b.rot), ToBt(b.pos + b.rot * b.com));
             rigid.setWorldTransform(pose);
             rigid.setInterpolationWorldTransform(pose);
+            Changed(rigid);
             world.addRigidBody(&rigid, 1, -1);
             b.inWorld = true;
             b.mark = 0;
@@ -646,6 +650,7 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
         if (pos != b.pos || rot != b.rot) {
             btTransform pose(ToBt(rot), ToBt(pos + rot * b.com));
             rigid.setWorldTransform(pose);
+            Changed(rigid);
             // A kinematic body keeps its previous pose as the interpolation pose, so Bullet gives it the
             // velocity of the move and it pushes what it meets; a dynamic one is put there.
             if (!b.kinematic) {
@@ -715,6 +720,7 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
     p.pos = pos;
     p.rot = rot;
     p.object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+    Changed(*p.object);
     if (p.inWorld) world.updateSingleAabb(p.object.get());
 }
 

@@ -170,8 +170,16 @@ protected:
             Listen(*m, m->name);
             movers.push_back(base);
         }
+        // A character that walks now and then and stands still in between, brushing past the rest.
+        SceneObject* walker = Object("Walker", Vec3(-9, 1.01f, 0));
+        auto* mover = walker->AddComponent<CharacterMover>();
+        mover->radius = 0.4f;
+        mover->height = 2;
+        Listen(*walker, "Walker");
         Events log;
         for (int step = 0; step < 600; ++step) {
+            if ((step / 40) % 2 == 0)
+                mover->Move(Vec3(std::cos(step * 0.02f), -0.05f, std::sin(step * 0.013f)) * 0.08f);
             // Movers walk for a while, then stand still for a while.
             for (std::size_t i = 0; i < movers.size(); ++i)
                 if ((step / 60 + static_cast<int>(i)) % 2 == 0)
@@ -205,6 +213,10 @@ TEST_F(RestingTriggersAgreementTest, ReusedTestsReportWhatTestingEveryPairReport
     ASSERT_GT(count(".Stay("), 1000);
     ASSERT_GT(count(".Begin("), 10) << "kinematic boxes on the floor and the movers' spheres against them";
     ASSERT_GT(count(".End("), 5);
+    ASSERT_GT(std::count_if(tested.begin(), tested.end(),
+                            [](const std::string& e) { return e.find("Walker.Begin") != e.npos; }),
+              3)
+        << "the walker meets things";
     ASSERT_EQ(tested.size(), reused.size());
     for (std::size_t i = 0; i < tested.size(); ++i) ASSERT_EQ(tested[i], reused[i]) << "event " << i;
 }
