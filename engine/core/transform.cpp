@@ -1,20 +1,44 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_object.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace islet {
 
-Mat4 Transform::localToWorld() const {
+const Transform::WorldValues& Transform::World() const {
+    const std::uint64_t mark = changeMark();
+    if (mark == world_.mark) return world_;
     Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
-    return parent_ ? parent_->localToWorld() * local : local;
+    if (parent_) {
+        const WorldValues& up = parent_->World();
+        world_.matrix = up.matrix * local;
+        world_.rotation = glm::normalize(up.rotation * localRotation);
+        world_.scale = up.scale * localScale;
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation;
+        world_.scale = localScale;
+    }
+    world_.mark = mark;
+    return world_;
 }
 
-Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Transform::localToWorld() const {
+    return World().matrix;
+}
+
+Mat4 Transform::worldToLocal() const {
+    const WorldValues& world = World();
+    if (inverseMark_ != world.mark) {
+        inverse_ = glm::inverse(world.matrix);
+        inverseMark_ = world.mark;
+    }
+    return inverse_;
+}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
@@ -25,14 +49,16 @@ void Transform::SetPosition(const Vec3& world) {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation) : localRotation;
+    return World().rotation;
 }
 
 void Transform::SetRotation(const Quat& world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : glm::normalize(world);
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+Vec3 Transform::lossyScale() const {
+    return World().scale;
+}
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
 
@@ -87,6 +113,43 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == &ancestor) return true;
     return false;
+}
+
+namespace {
+std::atomic<std::uint64_t> changeVersions{0};
+std::atomic<std::uint64_t> changeScans{0};
+thread_local std::uint64_t openScan = 0;
+}  // namespace
+
+std::uint64_t Transform::NewChangeVersion() {
+    return changeVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Transform::ChangeScan::ChangeScan() {
+    if (openScan != 0) return;
+    openScan = changeScans.fetch_add(1, std::memory_order_relaxed) + 1;
+    opened_ = true;
+}
+
+Transform::ChangeScan::~ChangeScan() {
+    if (opened_) openScan = 0;
+}
+
+std::uint64_t Transform::changeMark() const {
+    if (openScan != 0 && scan_ == openScan) return scanMark_;
+    // Exact comparison on purpose: any write that alters a bit is a change.
+    if (localPosition != seenPosition_ || localRotation != seenRotation_ || localScale != seenScale_ ||
+        parent_ != seenParent_) {
+        seenPosition_ = localPosition;
+        seenRotation_ = localRotation;
+        seenScale_ = localScale;
+        seenParent_ = parent_;
+        version_ = NewChangeVersion();
+    }
+    std::uint64_t mark = parent_ ? std::max(version_, parent_->changeMark()) : version_;
+    scan_ = openScan;
+    scanMark_ = mark;
+    return mark;
 }
 
 Transform* Transform::root() {

@@ -1,7 +1,18 @@
 #pragma once
 // Transform: an object's pose in its parent's space, and the tree of objects.
-// World values are computed from the chain of parents when asked for.
+// World values are computed from the chain of parents when asked for, and
+// kept until the chain changes.
+//
+// The local values are plain fields that anyone may write, so a change mark
+// is found by reading rather than by setters: each transform remembers the
+// local values and parent it last saw and takes a new version number (from
+// one counter that only grows) when they differ. A chain's mark is the
+// greatest version along it, so any change at any level gives a number no
+// reading has seen before. The world values are kept with the mark they were
+// made for: comparing a few numbers per level replaces a matrix product per
+// level, and the values are the same bits the products give.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +25,7 @@ class SceneObject;
 
 class Transform : public Object {
 public:
-    explicit Transform(SceneObject& owner) : object_(&owner) {}
+    explicit Transform(SceneObject& owner) : object_(&owner), version_(NewChangeVersion()) {}
 
     SceneObject& object() const { return *object_; }
 
@@ -68,6 +79,25 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform* root();
 
+    // A number that differs from every earlier reading once a local value of this transform or of a parent
+    // was changed, or a parent changed: while it reads the same, the world pose and scale are the same.
+    // Compare readings for equality only.
+    std::uint64_t changeMark() const;
+
+    // While a scan is open on a thread, each transform's mark (and so its world values) is worked out once
+    // there: for a reader that goes over many transforms and changes none meanwhile, as the physics world
+    // does when it copies poses. A change made during the scan shows once it is closed.
+    class ChangeScan {
+    public:
+        ChangeScan();
+        ~ChangeScan();
+        ChangeScan(const ChangeScan&) = delete;
+        ChangeScan& operator=(const ChangeScan&) = delete;
+
+    private:
+        bool opened_ = false;  // false inside an outer scan, which this one leaves open
+    };
+
 private:
     friend class Scene;
     friend class SceneObject;
@@ -75,6 +105,25 @@ private:
     SceneObject* object_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    static std::uint64_t NewChangeVersion();
+    struct WorldValues {
+        std::uint64_t mark = 0;  // 0: not made yet
+        Mat4 matrix{1};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldValues& World() const;
+    mutable WorldValues world_;
+    mutable std::uint64_t inverseMark_ = 0;
+    mutable Mat4 inverse_{1};
+    // What changeMark last saw.
+    mutable Vec3 seenPosition_{0, 0, 0};
+    mutable Quat seenRotation_{1, 0, 0, 0};
+    mutable Vec3 seenScale_{1, 1, 1};
+    mutable const Transform* seenParent_ = nullptr;
+    mutable std::uint64_t version_;
+    mutable std::uint64_t scan_ = 0, scanMark_ = 0;
 };
 
 }  // namespace islet

@@ -6,7 +6,9 @@
 // touching, a pair holds until its points are 1 cm apart, so a sliding
 // contact does not flicker), when a trigger volume's shape overlaps the other
 // (tested by the world itself on the broadphase's pairs: no contact points
-// are needed, and deep overlaps would cost Bullet a penetration search), or,
+// are needed, and deep overlaps would cost Bullet a penetration search; a
+// pair whose two objects kept their poses and shapes since the last step
+// keeps its last answer untested, as most pairs of an island do), or,
 // for a character mover, when its probe (the capsule grown by its skin)
 // touches a solid collider or one of its moves since the last step ran into
 // it. Compound bodies keep one manifold per child shape, and trigger tests
@@ -23,12 +25,14 @@
 // pairs at once, while both sides still exist: reported pairs leave, pending
 // leaves of this step go out now, and pending enters it never had are dropped.
 
-#include <algorithm>
-
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics_body.h"
 #include "engine/physics/world_impl.h"
 
@@ -91,10 +95,13 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     auto isTrigger = [](const btCollisionObject* o) {
         return o->getUserIndex() == kUserCollider && static_cast<const ColliderProxy*>(o->getUserPointer())->kind == ProxyKind::Trigger;
     };
+    PhysicsWorldImpl& world = static_cast<Dispatcher&>(dispatcher).world;
     if (isTrigger(a) || isTrigger(b)) {
-        static_cast<Dispatcher&>(dispatcher).world.TestTriggerPair(a, b);
+        world.TestTriggerPair(pair);
         return;
     }
+    // With nothing simulated in the pair, its manifold only changes when one side moves.
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && world.RecordPairTest(pair)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -116,8 +123,70 @@ void ForEachShape(const PhysicsWorldImpl& world, const btCollisionObject* o, F&&
     }
 }
 
+// A sphere's core is its centre and its margin its radius; a box's core is the box shrunk by its margin. Spheres
+// against spheres or boxes, most of what meets a trigger volume, have a closed form for what GJK finds.
+bool SphereTouchesBox(const btConvexShape* sphere, const btTransform& ts, const btBoxShape* box,
+                      const btTransform& tb) {
+    const btVector3 c = tb.invXform(ts.getOrigin());
+    const btVector3& h = box->getHalfExtentsWithoutMargin();
+    const btVector3 nearest(btMax(-h.x(), btMin(c.x(), h.x())), btMax(-h.y(), btMin(c.y(), h.y())),
+                            btMax(-h.z(), btMin(c.z(), h.z())));
+    const btScalar reach = sphere->getMargin() + box->getMargin();
+    return (c - nearest).length2() <= reach * reach;
+}
+
+// Whether two boxes of these half extents are parted along one of the fifteen axes that can part them
+// (d: from a's centre to b's). The small slack makes turned boxes with nearly parallel edges count as meeting.
+bool BoxesApart(const btVector3& ha, const btMatrix3x3& ra, const btVector3& hb, const btMatrix3x3& rb,
+                const btVector3& d) {
+    const btMatrix3x3 r = ra.transposeTimes(rb);
+    const btVector3 t = d * ra;
+    btScalar abs[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) abs[i][j] = btFabs(r[i][j]) + btScalar(1e-6);
+    for (int i = 0; i < 3; ++i)
+        if (btFabs(t[i]) > ha[i] + hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2]) return true;
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reachA = ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j];
+        if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reachA + hb[j]) return true;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const btScalar reachA = ha[i1] * abs[i2][j] + ha[i2] * abs[i1][j];
+            const btScalar reachB = hb[j1] * abs[i][j2] + hb[j2] * abs[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reachA + reachB) return true;
+        }
+    }
+    return false;
+}
+
 // Whether two convex shapes overlap or touch: GJK on their cores, then their margins.
 bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+    const int kindA = a->getShapeType();
+    const int kindB = b->getShapeType();
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = a->getMargin() + b->getMargin();
+        return (ta.getOrigin() - tb.getOrigin()).length2() <= reach * reach;
+    }
+    if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE)
+        return SphereTouchesBox(a, ta, static_cast<const btBoxShape*>(b), tb);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE)
+        return SphereTouchesBox(b, tb, static_cast<const btBoxShape*>(a), ta);
+    if (kindA == BOX_SHAPE_PROXYTYPE && kindB == BOX_SHAPE_PROXYTYPE) {
+        // Two boxes whose cores cross meet; two that are apart with their margins as sharp corners do not. Only
+        // in between, within a margin of touching, does GJK measure: it can call crossing boxes apart.
+        const auto* boxA = static_cast<const btBoxShape*>(a);
+        const auto* boxB = static_cast<const btBoxShape*>(b);
+        const btVector3 d = tb.getOrigin() - ta.getOrigin();
+        if (BoxesApart(boxA->getHalfExtentsWithMargin(), ta.getBasis(), boxB->getHalfExtentsWithMargin(), tb.getBasis(),
+                       d))
+            return false;
+        if (!BoxesApart(boxA->getHalfExtentsWithoutMargin(), ta.getBasis(), boxB->getHalfExtentsWithoutMargin(),
+                        tb.getBasis(), d))
+            return true;
+    }
     btGjkEpaSolver2::sResults result;
     btVector3 guess = tb.getOrigin() - ta.getOrigin();
     if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
@@ -131,7 +200,49 @@ Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : 
     setNearCallback(NearCallback);
 }
 
-void PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+void PhysicsWorldImpl::BeginPairTests() {
+    lastPairTests.swap(pairTests);
+    lastTriggerFound.swap(triggerFound);
+    pairTests.clear();
+    triggerFound.clear();
+}
+
+bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
+    const auto* a = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy1->m_clientObject);
+    // A new broadphase pair starts at 0; the test it points at must be of the same objects as they are now.
+    const auto last = reinterpret_cast<std::uintptr_t>(broadphasePair.m_internalInfo1);
+    const PairTest* before = last > 0 && last <= lastPairTests.size() ? &lastPairTests[last - 1] : nullptr;
+    PairTest& test = pairTests.emplace_back();
+    broadphasePair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(pairTests.size()));
+    test.a = a;
+    test.b = b;
+    test.versionA = a->getUserIndex2();
+    test.versionB = b->getUserIndex2();
+    if (test.versionA == kPoseTracked) test.poseA = a->getWorldTransform();
+    if (test.versionB == kPoseTracked) test.poseB = b->getWorldTransform();
+    test.first = static_cast<std::uint32_t>(triggerFound.size());
+    test.count = 0;
+    const bool same = reuseRestingPairs && before && before->a == a && before->b == b &&
+                      before->versionA == test.versionA && before->versionB == test.versionB &&
+                      (test.versionA != kPoseTracked || before->poseA == test.poseA) &&
+                      (test.versionB != kPoseTracked || before->poseB == test.poseB);
+    if (!same) return false;
+    for (std::uint32_t k = 0; k < before->count; ++k) triggerFound.push_back(lastTriggerFound[before->first + k]);
+    test.count = before->count;
+    return true;
+}
+
+void PhysicsWorldImpl::TestTriggerPair(btBroadphasePair& broadphasePair) {
+    if (RecordPairTest(broadphasePair)) return;
+    const auto* a = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(broadphasePair.m_pProxy1->m_clientObject);
+    TestTriggerShapes(a, b);
+    PairTest& test = pairTests.back();
+    test.count = static_cast<std::uint32_t>(triggerFound.size()) - test.first;
+}
+
+void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b) {
     ForEachShape(*this, a, [&](const btConvexShape* sa, const btTransform& ta, ColliderProxy* pa) {
         ForEachShape(*this, b, [&](const btConvexShape* sb, const btTransform& tb, ColliderProxy* pb) {
             if (pa == pb || !Pairable(*pa, *pb) || !Overlap(sa, ta, sb, tb)) return;
@@ -143,8 +254,7 @@ void PhysicsWorldImpl::TestTriggerPair(const btCollisionObject* a, const btColli
 }
 
 void PhysicsWorldImpl::CollectContacts() {
-    found.clear();
-    found.swap(triggerFound);
+    found.assign(triggerFound.begin(), triggerFound.end());
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -173,9 +283,25 @@ void PhysicsWorldImpl::CollectContacts() {
         found.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
     }
     for (ColliderProxy* mover : movers) CollectMoverContacts(*mover);
-    std::sort(found.begin(), found.end(), ByKey);
-    found.erase(std::unique(found.begin(), found.end(), [](const ContactPair& x, const ContactPair& y) { return x.key == y.key; }),
-                found.end());
+    // Pairs come in the broadphase's order; equal keys keep the order they were found in. At rest the keys
+    // come as they came at the last step, and so does their order.
+    bool sameKeys = found.size() == foundKeys.size();
+    for (std::size_t k = 0; sameKeys && k < found.size(); ++k) sameKeys = found[k].key == foundKeys[k];
+    if (!sameKeys) {
+        foundKeys.clear();
+        foundOrder.clear();
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            foundKeys.push_back(found[k].key);
+            foundOrder.emplace_back(found[k].key, static_cast<std::uint32_t>(k));
+        }
+        std::sort(foundOrder.begin(), foundOrder.end());
+        foundOrder.erase(std::unique(foundOrder.begin(), foundOrder.end(),
+                                     [](const auto& x, const auto& y) { return x.first == y.first; }),
+                         foundOrder.end());
+    }
+    sorted.clear();
+    for (const auto& [key, place] : foundOrder) sorted.push_back(found[place]);
+    found.swap(sorted);
 }
 
 namespace {
@@ -210,14 +336,64 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Lists what a probe's box meets, as contactTest visits it.
+class ProbeCandidates : public btBroadphaseAabbCallback {
+public:
+    ProbeCandidates(const ColliderProxy& mover, std::vector<ColliderProxy::ProbeMet>& out) : mover_(mover), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o == mover_.object.get() || o == mover_.probe.get()) return true;
+        ColliderProxy::ProbeMet& met = out_.emplace_back();
+        met.object = o;
+        met.version = o->getUserIndex2();
+        met.build = o->getUserIndex3();
+        if (met.version == kPoseTracked) met.pose = o->getWorldTransform();
+        return true;
+    }
+
+private:
+    const ColliderProxy& mover_;
+    std::vector<ColliderProxy::ProbeMet>& out_;
+};
+
+}  // namespace
+
+bool PhysicsWorldImpl::ProbeUnchanged(ColliderProxy& mover) {
+    mover.probeMetNow.clear();
+    btVector3 low, high;
+    mover.probe->getCollisionShape()->getAabb(mover.probe->getWorldTransform(), low, high);
+    ProbeCandidates candidates(mover, mover.probeMetNow);
+    broadphase.aabbTest(low, high, candidates);
+    if (!reuseRestingPairs || !mover.probeKnown || !(mover.probePose == mover.probe->getWorldTransform())) return false;
+    if (mover.probeMetNow.size() != mover.probeMet.size()) return false;
+    for (std::size_t k = 0; k < mover.probeMetNow.size(); ++k) {
+        const ColliderProxy::ProbeMet& now = mover.probeMetNow[k];
+        const ColliderProxy::ProbeMet& then = mover.probeMet[k];
+        if (now.object != then.object || now.version != then.version || now.build != then.build) return false;
+        if (now.version == kPoseTracked && !(now.pose == then.pose)) return false;
+    }
+    return true;
+}
+
 void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
     if (!mover.mover || !mover.mover->detectCollisions || !mover.probe) {
         mover.moveContacts.clear();
         return;
     }
     mover.probe->setWorldTransform(mover.object->getWorldTransform());
-    ProbeCallback callback(*this, mover);
-    world.contactTest(mover.probe.get(), callback);
+    if (!ProbeUnchanged(mover)) {
+        const std::size_t start = found.size();
+        ProbeCallback callback(*this, mover);
+        world.contactTest(mover.probe.get(), callback);
+        mover.probeFound.assign(found.begin() + static_cast<long>(start), found.end());
+        mover.probeMet.swap(mover.probeMetNow);
+        mover.probePose = mover.probe->getWorldTransform();
+        mover.probeKnown = true;
+    } else {
+        found.insert(found.end(), mover.probeFound.begin(), mover.probeFound.end());
+    }
     for (const ColliderProxy::MoveContact& mc : mover.moveContacts)
         if (mc.other->collider && mc.other->kind != ProxyKind::Trigger)
             found.push_back(MakePair(&mover, mc.other, mc.point, mc.normal, false));
@@ -227,33 +403,45 @@ void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
 void PhysicsWorldImpl::DiffAndDispatch() {
     events.clear();
     std::size_t i = 0, j = 0;
+    auto at = [&] { return static_cast<std::uint32_t>(j); };
     while (i < contacts.size() || j < found.size()) {
         if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
             events.push_back(PendingEvent{EventKind::Leave, contacts[i++]});
         } else if (i == contacts.size() || found[j].key < contacts[i].key) {
             found[j].reported = false;
-            events.push_back(PendingEvent{EventKind::Enter, found[j++]});
+            events.push_back(PendingEvent{EventKind::Enter, found[j], false, at()});
+            ++j;
         } else {
             found[j].reported = contacts[i].reported;
-            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j]});
+            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j], false, at()});
             ++i;
             ++j;
         }
     }
     contacts.swap(found);
 
+    const std::uint32_t edits = contactEdits;
     for (eventCursor = 0; eventCursor < events.size();) {
-        PendingEvent event = events[eventCursor++];
+        const PendingEvent& event = events[eventCursor++];
         if (event.consumed) continue;
         if (event.kind == EventKind::Leave) {
-            Dispatch(EventKind::Leave, event.pair);
+            ContactPair pair = event.pair;
+            Dispatch(EventKind::Leave, pair);
             continue;
         }
-        auto it = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
-        if (it == contacts.end() || it->key != event.pair.key) continue;
+        // Handlers may have ended pairs since the list was made; then the pair is looked up again.
+        ContactPair* it = nullptr;
+        if (edits == contactEdits) {
+            it = &contacts[event.at];
+        } else {
+            auto found = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
+            if (found == contacts.end() || found->key != event.pair.key) continue;
+            it = &*found;
+        }
         if (event.kind == EventKind::Enter) it->reported = true;
+        EventKind kind = event.kind;
         ContactPair pair = *it;
-        Dispatch(event.kind, pair);
+        Dispatch(kind, pair);
     }
     events.clear();
     eventCursor = 0;
@@ -267,6 +455,7 @@ void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
         e.consumed = true;
         if (e.kind == EventKind::Leave) leaving.push_back(e.pair);
     }
+    ++contactEdits;
     auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const ContactPair& pair) {
         if (pair.a != &p && pair.b != &p) return false;
         if (pair.reported) leaving.push_back(pair);
@@ -280,6 +469,7 @@ void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
 }
 
 void PhysicsWorldImpl::DropContacts() {
+    ++contactEdits;
     contacts.clear();
     for (PendingEvent& e : events) e.consumed = true;
     for (ColliderProxy* m : movers) m->moveContacts.clear();
@@ -301,11 +491,24 @@ void PhysicsWorldImpl::Dispatch(EventKind kind, const ContactPair& pair) {
     --dispatchDepth;
 }
 
+namespace {
+
+// The world's own components answer no events; anything derived from them might. (A type's identity is compared
+// by address: where a type has two, one is merely asked in vain.)
+bool HearsNothing(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    return type == &typeid(BoxCollider) || type == &typeid(SphereCollider) || type == &typeid(CapsuleCollider) ||
+           type == &typeid(PhysicsBody);
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::DispatchTo(SceneObject& receiver, const ColliderProxy&, const ColliderProxy& other, EventKind kind,
                                   bool trigger, const Vec3& point, const Vec3& normal) {
     if (!trigger && kind == EventKind::Stay) return;
     const std::size_t start = receivers.size();
-    for (const auto& c : receiver.components()) receivers.emplace_back(c.get());
+    for (const auto& c : receiver.components())
+        if (!HearsNothing(*c)) receivers.emplace_back(c.get());
     const std::size_t end = receivers.size();
     for (std::size_t i = start; i < end; ++i) {
         Component* c = receivers[i].get();

@@ -7,7 +7,9 @@
 // at every step and compares them with what it last gave Bullet: a changed
 // shape, scale, layer or trigger flag rebuilds that collider's Bullet object,
 // a moved static or kinematic object is moved, and a dynamic body whose
-// object was moved by the game is put there.
+// object was moved by the game is put there. Poses and scales are read only
+// for transforms whose change mark moved since the last step (most of an
+// island never moves); the shape fields and layers are compared every step.
 
 #include "engine/physics/physics_world.h"
 
@@ -142,6 +144,9 @@ int PhysicsWorld::awakeBodyCount() const {
     return awake;
 }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.size()); }
+void PhysicsWorld::SetReuseRestingPairTests(bool reuse) {
+    impl_->reuseRestingPairs = reuse;
+}
 
 void PhysicsWorld::SceneClearing(Scene&) {
     // Nothing of the old scene hears about pairs that end because everything goes.
@@ -154,6 +159,7 @@ void PhysicsWorld::Simulate(Scene&, float dt) {
     w.lastStep = dt;
     w.Sync(true);
     w.ApplyJoints(dt);
+    w.BeginPairTests();
     w.world.stepSimulation(dt, 0);
     w.WriteBack();
     w.CollectContacts();
@@ -325,6 +331,8 @@ void PhysicsWorldImpl::Sync(bool poses) {
         flipped.clear();
     }
 
+    // Nothing below runs game code or moves a transform, so each chain needs reading only once.
+    Transform::ChangeScan scan;
     if (structureDirty) {
         structureDirty = false;
         if (refilterAll) {
@@ -387,6 +395,7 @@ void PhysicsWorldImpl::Attach(ColliderProxy& p) {
 
 void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     RemoveOwnObject(p);
+    p.mark = 0;
     p.key = KeyOf(p);
     p.layer = p.collider->object().layer;
     p.shape = MakeShape(p.key.shape, p.key.scale);
@@ -394,6 +403,8 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
     object->setCollisionShape(p.shape.get());
     object->setUserPointer(&p);
     object->setUserIndex(kUserCollider);
+    object->setUserIndex2(p.mover ? kPoseTracked : NewVersion());
+    object->setUserIndex3(NewBuild());
     OwnPose(p, p.pos, p.rot);
     object->setWorldTransform(btTransform(ToBt(p.rot), ToBt(p.pos)));
     switch (p.kind) {
@@ -403,7 +414,8 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
             break;
         case ProxyKind::Trigger:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            object->setActivationState(DISABLE_DEACTIVATION);
+            // Bullet would refresh an awake object's box at every step; the world does when the volume moves.
+            object->setActivationState(ISLAND_SLEEPING);
             break;
         default:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -454,9 +466,11 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     float totalVolume = 0;
     Vec3 weighted(0);
     b.layerBits = 0;
+    b.mark = 0;
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         ColliderProxy& child = *b.children[i];
         child.key = KeyOf(child);
+        child.mark = 0;
         child.shape = MakeShape(child.key.shape, child.key.scale);
         child.childIndex = static_cast<int>(i);
         child.layer = child.collider->object().layer;
@@ -507,8 +521,26 @@ void PhysicsWorldImpl::RebuildBody(BodyProxy& b) {
     b.settingUp = true;
     SyncBody(b, false);
     b.settingUp = false;
-    world.addRigidBody(b.rigid.get(), 1, -1);
-    b.inWorld = true;
+    b.rigid->setUserIndex2(b.kinematic ? NewVersion() : kPoseTracked);
+    b.rigid->setUserIndex3(NewBuild());
+    if (NeedsBullet(b)) {
+        world.addRigidBody(b.rigid.get(), 1, -1);
+        b.inWorld = true;
+    }
+}
+
+bool PhysicsWorldImpl::NeedsBullet(const BodyProxy& b) const {
+    return !b.children.empty() || !b.body->isKinematic || !joints.empty();
+}
+
+bool PhysicsWorldImpl::KeyStale(const ColliderProxy& p, bool moved) const {
+    if (moved) return !(KeyOf(p) == p.key);
+    // An unmoved transform keeps its scale and relative pose: only the collider's own fields can differ.
+    const Collider& c = *p.collider;
+    ShapeKey k = p.key;
+    k.shape = c.shape();
+    k.trigger = c.isTrigger && !p.mover;
+    return !(k == p.key);
 }
 
 void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
@@ -517,10 +549,13 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
     if (b.inWorld) {
         bool rebuild = false;
         for (ColliderProxy* child : b.children) {
-            if (!(KeyOf(*child) == child->key) || child->collider->object().layer != child->layer) {
+            // A child's chain runs through the body's object, so its mark covers its pose relative to the body.
+            std::uint64_t mark = child->collider->transform().changeMark();
+            if (KeyStale(*child, mark != child->mark) || child->collider->object().layer != child->layer) {
                 rebuild = true;
                 break;
             }
+            child->mark = mark;
         }
         if (rebuild) {
             RebuildBody(b);
@@ -560,8 +595,26 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
             }
         }
         rigid.updateInertiaTensor();
+        rigid.setUserIndex2(b.kinematic ? NewVersion() : kPoseTracked);
         if (kinematicChanged && b.inWorld) world.addRigidBody(&rigid, 1, -1);
         b.useGravity = -1;
+    }
+    // A kinematic body without colliders joins Bullet once it is simulated or a joint may pull it.
+    if (!b.settingUp && NeedsBullet(b) != b.inWorld) {
+        if (b.inWorld) {
+            RemoveBodyFromWorld(b);
+        } else {
+            // It joins where its object is now, at rest there.
+            b.pos = pb.transform().position();
+            b.rot = pb.transform().rotation();
+            btTransform pose(ToBt(b.rot), ToBt(b.pos + b.rot * b.com));
+            rigid.setWorldTransform(pose);
+            rigid.setInterpolationWorldTransform(pose);
+            Changed(rigid);
+            world.addRigidBody(&rigid, 1, -1);
+            b.inWorld = true;
+            b.mark = 0;
+        }
     }
     if (pb.drag != b.drag || pb.angularDrag != b.angularDrag) {
         b.drag = pb.drag;
@@ -588,13 +641,16 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
         rigid.setGravity(pb.useGravity && !b.kinematic ? world.getGravity() : btVector3(0, 0, 0));
     }
 
-    if (poses) {
-        const Transform& t = pb.transform();
+    const Transform& t = pb.transform();
+    // A body out of Bullet needs no pose; it gets one when it joins (mark 0).
+    if (std::uint64_t mark = poses && b.inWorld ? t.changeMark() : 0; mark != 0 && mark != b.mark) {
+        b.mark = mark;
         Vec3 pos = t.position();
         Quat rot = t.rotation();
         if (pos != b.pos || rot != b.rot) {
             btTransform pose(ToBt(rot), ToBt(pos + rot * b.com));
             rigid.setWorldTransform(pose);
+            Changed(rigid);
             // A kinematic body keeps its previous pose as the interpolation pose, so Bullet gives it the
             // velocity of the move and it pushes what it meets; a dynamic one is put there.
             if (!b.kinematic) {
@@ -641,11 +697,13 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
 void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
     if (!p.object) return;
     Collider& c = *p.collider;
-    ShapeKey key = KeyOf(p);
+    const std::uint64_t mark = c.transform().changeMark();
+    const bool moved = mark != p.mark;
     bool detect = !p.mover || p.mover->detectCollisions;
-    if (!(key == p.key) || c.object().layer != p.layer) {
+    if (KeyStale(p, moved) || c.object().layer != p.layer) {
         // Re-adding also makes the broadphase filter its pairs again.
         BuildOwnObject(p);
+        if (poses) p.mark = mark;
         return;
     }
     if (detect != p.inWorld) {
@@ -653,7 +711,8 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
         else world.removeCollisionObject(p.object.get());
         p.inWorld = detect;
     }
-    if (!poses) return;
+    if (!poses || !moved) return;
+    p.mark = mark;
     Vec3 pos;
     Quat rot;
     OwnPose(p, pos, rot);
@@ -661,6 +720,7 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
     p.pos = pos;
     p.rot = rot;
     p.object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
+    Changed(*p.object);
     if (p.inWorld) world.updateSingleAabb(p.object.get());
 }
 
@@ -733,6 +793,8 @@ void PhysicsWorldImpl::WriteBack() {
             b.pos = pos;
             b.rot = rot;
         }
+        // Bullet has this pose already: only a later change by the game needs to reach it.
+        b.mark = t.changeMark();
         pb.velocity = b.lastVelocity = FromBt(rigid.getLinearVelocity());
         pb.angularVelocity = b.lastAngularVelocity = FromBt(rigid.getAngularVelocity());
     }

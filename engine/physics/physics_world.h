@@ -73,6 +73,10 @@ public:
     int awakeBodyCount() const;
     // Collider pairs touching after the last step (triggers and collisions).
     int touchingPairCount() const;
+    // Pairs whose sides neither moved nor changed keep their last test (the default): a trigger pair its
+    // overlap, a pair with nothing simulated in it its contacts. False tests every pair at every step; the
+    // events are the same either way.
+    void SetReuseRestingPairTests(bool reuse);
 
     // System.
     void Simulate(Scene& scene, float fixedDeltaTime) override;

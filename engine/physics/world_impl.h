@@ -12,7 +12,14 @@
 //     whose child index is the collider's place in BodyProxy::children;
 //   - a character mover: its own kinematic collision object.
 // Every collision object's user pointer is its ColliderProxy or BodyProxy;
-// the user index tells which (kUserCollider, kUserBody).
+// the user index tells which (kUserCollider, kUserBody), and the second user
+// index is its version, new whenever the world gives it a shape or a pose
+// (kPoseTracked for what moves by other hands: dynamic bodies, which Bullet
+// moves, and character movers, which move themselves), and the third its
+// build, new whenever its shape is made anew. Trigger
+// volumes that do not ride a body sleep in Bullet, as static colliders do: the
+// world moves their boxes itself when they move. A kinematic body without
+// colliders stays out of Bullet while no spring joint could need it.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -33,6 +40,7 @@ class PhysicsBody;
 class Scene;
 class SpringJoint;
 struct BodyProxy;
+struct ColliderProxy;
 struct PhysicsWorldImpl;
 
 inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
@@ -41,6 +49,7 @@ inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 enum : int { kUserCollider = 1, kUserBody = 2 };
+constexpr int kPoseTracked = -1;
 
 enum class ProxyKind : std::uint8_t { Static, Trigger, BodyChild, Mover };
 
@@ -52,6 +61,17 @@ struct ShapeKey {
     Quat relRot{1, 0, 0, 0};
     bool trigger = false;
     bool operator==(const ShapeKey& o) const;
+};
+
+// A collider pair that touches: key = lower id << 32 | higher id; a is the lower id.
+struct ContactPair {
+    std::uint64_t key = 0;
+    ColliderProxy* a = nullptr;
+    ColliderProxy* b = nullptr;
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};  // from b toward a
+    bool trigger = false;
+    bool reported = true;  // its enter or begin has been dispatched
 };
 
 struct ColliderProxy {
@@ -73,6 +93,9 @@ struct ColliderProxy {
     bool inWorld = false;
     Vec3 pos{0, 0, 0};  // last pose given to the own object
     Quat rot{1, 0, 0, 0};
+    // The transform's change mark when Bullet last had its pose (own objects) or its key (body children);
+    // 0 before the first.
+    std::uint64_t mark = 0;
     // Movers only: a fatter capsule for finding what it touches, and what moves ran into since the step.
     std::unique_ptr<btCollisionShape> probeShape;
     std::unique_ptr<btCollisionObject> probe;
@@ -81,6 +104,17 @@ struct ColliderProxy {
         Vec3 point, normal;
     };
     std::vector<MoveContact> moveContacts;
+    // What the probe met at its last test, in the order Bullet visited it, and the pairs it found: while the
+    // probe and all it meets keep their poses and shapes, the same test would find the same.
+    struct ProbeMet {
+        const btCollisionObject* object;
+        int version, build;
+        btTransform pose;  // for kPoseTracked objects
+    };
+    std::vector<ProbeMet> probeMet, probeMetNow;
+    std::vector<ContactPair> probeFound;
+    btTransform probePose;
+    bool probeKnown = false;
 };
 
 struct BodyProxy {
@@ -98,6 +132,7 @@ struct BodyProxy {
     Vec3 com{0, 0, 0};  // centre of mass in the body object's frame (unrotated, scaled)
     Vec3 pos{0, 0, 0};  // the object's pose as last read or written
     Quat rot{1, 0, 0, 0};
+    std::uint64_t mark = 0;  // the transform's change mark for pos and rot; 0 before the first
     Vec3 lastVelocity{0, 0, 0};
     Vec3 lastAngularVelocity{0, 0, 0};
     float mass = -1, drag = -1, angularDrag = -1;
@@ -106,15 +141,15 @@ struct BodyProxy {
     std::uint32_t layerBits = 0;
 };
 
-// A collider pair that touches: key = lower id << 32 | higher id; a is the lower id.
-struct ContactPair {
-    std::uint64_t key = 0;
-    ColliderProxy* a = nullptr;
-    ColliderProxy* b = nullptr;
-    Vec3 point{0, 0, 0};
-    Vec3 normal{0, 0, 0};  // from b toward a
-    bool trigger = false;
-    bool reported = true;  // its enter or begin has been dispatched
+// One broadphase pair as its narrowphase last saw it. While neither object moved or was rebuilt, a pair with
+// a trigger volume still overlaps as it did, and a pair that Bullet does not simulate (nothing dynamic in it)
+// keeps its contacts: neither is tested again.
+struct PairTest {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    int versionA, versionB;
+    btTransform poseA, poseB;    // kept for a side whose version is kPoseTracked
+    std::uint32_t first, count;  // trigger pairs: its overlapping collider pairs in triggerFound
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Leave };
@@ -123,6 +158,7 @@ struct PendingEvent {
     EventKind kind;
     ContactPair pair;
     bool consumed = false;
+    std::uint32_t at = 0;  // enter and stay: the pair's place in contacts, while contacts keeps its edits
 };
 
 // Runs Bullet's narrowphase for solid pairs only: a pair with a trigger volume needs no contact points,
@@ -156,6 +192,7 @@ struct PhysicsWorldImpl {
 
     std::uint32_t layerRows[LayerMask::kMaxLayers];  // bit b of row a: layers a and b touch
     std::uint32_t nextId = 1;
+    std::uint32_t nextVersion = 1;  // numbers the Bullet objects' shapes and poses (their second user index)
     std::vector<std::unique_ptr<ColliderProxy>> colliders;
     std::vector<std::unique_ptr<BodyProxy>> bodies;
     std::vector<ColliderProxy*> movers;
@@ -170,8 +207,17 @@ struct PhysicsWorldImpl {
 
     std::vector<ContactPair> contacts;  // touching as reported, sorted by key
     std::vector<ContactPair> found;     // this step's, sorted by key
-    std::vector<ContactPair> triggerFound;  // trigger pairs seen overlapping by this step's narrowphase
+    std::vector<ContactPair> sorted;    // found as it is sorted
+    // The pair tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
+    // its test (plus one) in m_internalInfo1.
+    std::vector<PairTest> pairTests, lastPairTests;
+    bool reuseRestingPairs = true;
+    std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
+    std::uint32_t contactEdits = 0;  // counts removals from contacts, which move the pairs after them
+    // The keys of the last step's found pairs as they came, and the places that sort them (one per key).
+    std::vector<std::uint64_t> foundKeys;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> foundOrder;
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
     std::vector<ColliderProxy*> queryHits;
@@ -193,8 +239,18 @@ struct PhysicsWorldImpl {
     void RemoveOwnObject(ColliderProxy& p);
     void RebuildBody(BodyProxy& b);
     void RemoveBodyFromWorld(BodyProxy& b);
+    // Whether Bullet needs the body: it has colliders, is simulated, or a spring joint may pull it.
+    bool NeedsBullet(const BodyProxy& b) const;
+    int NewVersion() { return static_cast<int>(nextVersion++ & 0x7fffffffu); }
+    int NewBuild() { return NewVersion(); }
+    // A Bullet object the world just moved or reshaped.
+    void Changed(btCollisionObject& o) {
+        if (o.getUserIndex2() != kPoseTracked) o.setUserIndex2(NewVersion());
+    }
     void SyncBody(BodyProxy& b, bool poses);
     void SyncOwnObject(ColliderProxy& p, bool poses);
+    // Whether the collider's Bullet shape no longer fits it; moved: its transform changed since the key was made.
+    bool KeyStale(const ColliderProxy& p, bool moved) const;
     void ApplyJoints(float dt);
     void WriteBack();
     ShapeKey KeyOf(const ColliderProxy& p) const;
@@ -203,8 +259,14 @@ struct PhysicsWorldImpl {
 
     // Events (contact_events.cpp).
     void CollectContacts();
-    void TestTriggerPair(const btCollisionObject* a, const btCollisionObject* b);
+    void BeginPairTests();
+    // Records the pair's test of this step; true when its last test saw both objects as they are now.
+    bool RecordPairTest(btBroadphasePair& pair);
+    void TestTriggerPair(btBroadphasePair& pair);
+    void TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b);
     void CollectMoverContacts(ColliderProxy& mover);
+    // Whether the mover's probe and everything its box meets are as at its last test (lists them either way).
+    bool ProbeUnchanged(ColliderProxy& mover);
     void DiffAndDispatch();
     void Dispatch(EventKind kind, const ContactPair& pair);
     void DispatchTo(SceneObject& receiver, const ColliderProxy& self, const ColliderProxy& other, EventKind kind,

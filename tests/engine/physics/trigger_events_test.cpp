@@ -215,6 +215,73 @@ TEST_F(TriggerEventsTest, FaultInHandlerIsContainedAndOthersStillHear) {
     EXPECT_NE(Errors()[0].find("OnTriggerEnter"), std::string::npos);
 }
 
+// A collider type of the game's own that answers its own events still hears them.
+class CountingBox : public BoxCollider {
+    ISLET_COMPONENT(CountingBox)
+public:
+    Recorder* recorder = nullptr;
+    void OnTriggerEnter(const Collider& other) override { recorder->Add("Box.Enter(" + other.name() + ")"); }
+    void OnTriggerStay(const Collider& other) override { recorder->Add("Box.Stay(" + other.name() + ")"); }
+};
+ISLET_REGISTER(CountingBox) {}
+
+TEST_F(TriggerEventsTest, ADerivedColliderHearsItsOwnEvents) {
+    SceneObject* zone = Object("Zone", Vec3(0));
+    auto* box = zone->AddComponent<CountingBox>();
+    box->isTrigger = true;
+    box->recorder = &rec;
+    SceneObject* crate = Object("Crate", Vec3(0));
+    Box(*crate, Vec3(0.5f));
+    Body(*crate, true);
+    Steps(2);
+    EXPECT_EQ(rec.Take(), (Events{"Box.Enter(Crate)", "Box.Stay(Crate)"}));
+}
+
+// Turned boxes that cross each other: placements where a GJK distance query reports the boxes a tenth of a
+// metre apart. Each must enter and stay like any other overlap.
+struct CrossingBoxes {
+    Vec3 zoneHalf, zoneAt;
+    Quat zoneTurn;  // (w, x, y, z)
+    Vec3 boxHalf, boxAt;
+    Quat boxTurn;
+};
+
+class CrossingBoxesTest : public TriggerEventsTest, public ::testing::WithParamInterface<CrossingBoxes> {};
+
+TEST_P(CrossingBoxesTest, EnterAndStay) {
+    const CrossingBoxes& c = GetParam();
+    SceneObject* zone = Object("Zone", c.zoneAt);
+    zone->transform().SetRotation(c.zoneTurn);
+    Box(*zone, c.zoneHalf * 2.0f, true);
+    Listen(*zone, "T");
+    SceneObject* crate = Object("Crate", c.boxAt);
+    crate->transform().SetRotation(c.boxTurn);
+    Box(*crate, c.boxHalf * 2.0f);
+    Body(*crate, true);
+    Steps(2);
+    EXPECT_EQ(rec.Take(), (Events{"T.Enter(Crate)", "T.Stay(Crate)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, CrossingBoxesTest,
+                         ::testing::Values(CrossingBoxes{{3.52925467f, 0.24143669f, 3.95860386f},
+                                                         {1.98429716f, 2.05109596f, -1.61708057f},
+                                                         {0.471612006f, 0.225924686f, 0.613914192f, 0.591311753f},
+                                                         {1.38867748f, 2.91754603f, 2.5028758f},
+                                                         {4.29035711f, -2.16846991f, -1.70041502f},
+                                                         {0.667180657f, 0.467623234f, 0.0280791391f, -0.579145968f}},
+                                           CrossingBoxes{{3.17308307f, 3.75968575f, 0.876870215f},
+                                                         {0.493026495f, 0.0234364271f, -0.53883183f},
+                                                         {0.827879012f, 0.137302682f, 0.146671966f, -0.523690403f},
+                                                         {2.13044643f, 3.94042897f, 3.17674065f},
+                                                         {-5.87954712f, 2.90591311f, -1.26286733f},
+                                                         {-0.49143973f, 0.543986678f, 0.595209479f, 0.329076141f}},
+                                           CrossingBoxes{{0.0445413738f, 0.199104548f, 2.6277225f},
+                                                         {2.20339108f, -1.32313037f, 1.10595345f},
+                                                         {0.477042496f, -0.383241653f, 0.536534905f, 0.581108034f},
+                                                         {3.99927831f, 1.40059352f, 1.3201977f},
+                                                         {3.95767522f, -1.55358374f, 2.64754844f},
+                                                         {0.549066901f, 0.535865724f, -0.454154581f, -0.452898443f}}));
+
 TEST_F(TriggerEventsTest, SceneClearReportsNothing) {
     Trigger();
     SceneObject* crate = Object("Crate", Vec3(0));
