@@ -115,8 +115,10 @@ void Checkpointer::Problem(const std::string& what, const sqlite::Status& status
 
 void Checkpointer::Run() {
     const auto idle = std::chrono::milliseconds(idleMs_);
-    std::uint64_t seen = commits_.load(std::memory_order_relaxed);
-    std::uint64_t settled = seen;  // the game's commits at the last quiet checkpoint
+    // Counted from the checkpointer's start, not the thread's: commits the game made before this thread first
+    // ran are still to be checkpointed.
+    std::uint64_t seen = 0;
+    std::uint64_t settled = 0;  // the game's commits at the last quiet checkpoint
     Clock::time_point lastCommit = Clock::now();
     std::unique_lock lock(mutex_);
     while (!stop_) {
