@@ -12,14 +12,11 @@ namespace islet {
 const Transform::WorldValues& Transform::World() const {
     const std::uint64_t mark = changeMark();
     if (mark == world_.mark) return world_;
-    Mat4 local = glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
     if (parent_) {
         const WorldValues& up = parent_->World();
-        world_.matrix = up.matrix * local;
         world_.rotation = glm::normalize(up.rotation * localRotation);
         world_.scale = up.scale * localScale;
     } else {
-        world_.matrix = local;
         world_.rotation = localRotation;
         world_.scale = localScale;
     }
@@ -27,15 +24,26 @@ const Transform::WorldValues& Transform::World() const {
     return world_;
 }
 
+// The matrix is made only when asked for: most transforms whose pose is read have no children.
+const Mat4& Transform::Matrix() const {
+    const std::uint64_t mark = changeMark();
+    if (mark == matrixMark_) return matrix_;
+    Mat4 local =
+        glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+    matrix_ = parent_ ? parent_->Matrix() * local : local;
+    matrixMark_ = mark;
+    return matrix_;
+}
+
 Mat4 Transform::localToWorld() const {
-    return World().matrix;
+    return Matrix();
 }
 
 Mat4 Transform::worldToLocal() const {
-    const WorldValues& world = World();
-    if (inverseMark_ != world.mark) {
-        inverse_ = glm::inverse(world.matrix);
-        inverseMark_ = world.mark;
+    const Mat4& matrix = Matrix();
+    if (inverseMark_ != matrixMark_) {
+        inverse_ = glm::inverse(matrix);
+        inverseMark_ = matrixMark_;
     }
     return inverse_;
 }
@@ -60,7 +68,9 @@ Vec3 Transform::lossyScale() const {
     return World().scale;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return Vec3(Matrix() * Vec4(local, 1));
+}
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
 

@@ -8,9 +8,10 @@
 // local values and parent it last saw and takes a new version number (from
 // one counter that only grows) when they differ. A chain's mark is the
 // greatest version along it, so any change at any level gives a number no
-// reading has seen before. The world values are kept with the mark they were
-// made for: comparing a few numbers per level replaces a matrix product per
-// level, and the values are the same bits the products give.
+// reading has seen before. The world values (rotation, scale, and the matrix
+// when asked for) are kept with the mark they were made for: comparing a few
+// numbers per level replaces a product per level, and the values are the same
+// bits the products give.
 
 #include <cstdint>
 #include <string_view>
@@ -107,23 +108,23 @@ private:
     std::vector<Transform*> children_;
 
     static std::uint64_t NewChangeVersion();
-    struct WorldValues {
-        std::uint64_t mark = 0;  // 0: not made yet
-        Mat4 matrix{1};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1, 1, 1};
-    };
-    const WorldValues& World() const;
-    mutable WorldValues world_;
-    mutable std::uint64_t inverseMark_ = 0;
-    mutable Mat4 inverse_{1};
-    // What changeMark last saw.
+    // What changeMark last saw, next to the local values it compares them with.
     mutable Vec3 seenPosition_{0, 0, 0};
     mutable Quat seenRotation_{1, 0, 0, 0};
     mutable Vec3 seenScale_{1, 1, 1};
     mutable const Transform* seenParent_ = nullptr;
     mutable std::uint64_t version_;
     mutable std::uint64_t scan_ = 0, scanMark_ = 0;
+    struct WorldValues {
+        std::uint64_t mark = 0;  // 0: not made yet
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    const WorldValues& World() const;
+    const Mat4& Matrix() const;
+    mutable WorldValues world_;
+    mutable std::uint64_t matrixMark_ = 0, inverseMark_ = 0;
+    mutable Mat4 matrix_{1}, inverse_{1};
 };
 
 }  // namespace islet

@@ -162,8 +162,9 @@ bool BoxesApart(const btVector3& ha, const btMatrix3x3& ra, const btVector3& hb,
     return false;
 }
 
-// Whether two convex shapes overlap or touch: GJK on their cores, then their margins.
-bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+}  // namespace
+
+bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
     const int kindA = a->getShapeType();
     const int kindB = b->getShapeType();
     if (kindA == SPHERE_SHAPE_PROXYTYPE && kindB == SPHERE_SHAPE_PROXYTYPE) {
@@ -194,16 +195,16 @@ bool Overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape*
     return result.distance <= a->getMargin() + b->getMargin();
 }
 
-}  // namespace
-
 Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : btCollisionDispatcher(config), world(w) {
     setNearCallback(NearCallback);
 }
 
 void PhysicsWorldImpl::BeginPairTests() {
     lastPairTests.swap(pairTests);
+    lastPairPoses.swap(pairPoses);
     lastTriggerFound.swap(triggerFound);
     pairTests.clear();
+    pairPoses.clear();
     triggerFound.clear();
 }
 
@@ -219,14 +220,19 @@ bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
     test.b = b;
     test.versionA = a->getUserIndex2();
     test.versionB = b->getUserIndex2();
-    if (test.versionA == kPoseTracked) test.poseA = a->getWorldTransform();
-    if (test.versionB == kPoseTracked) test.poseB = b->getWorldTransform();
     test.first = static_cast<std::uint32_t>(triggerFound.size());
     test.count = 0;
-    const bool same = reuseRestingPairs && before && before->a == a && before->b == b &&
-                      before->versionA == test.versionA && before->versionB == test.versionB &&
-                      (test.versionA != kPoseTracked || before->poseA == test.poseA) &&
-                      (test.versionB != kPoseTracked || before->poseB == test.poseB);
+    const bool tracked = test.versionA == kPoseTracked || test.versionB == kPoseTracked;
+    test.poses = static_cast<std::uint32_t>(pairPoses.size());
+    if (tracked) {
+        pairPoses.push_back(a->getWorldTransform());
+        pairPoses.push_back(b->getWorldTransform());
+    }
+    bool same = reuseRestingPairs && before && before->a == a && before->b == b && before->versionA == test.versionA &&
+                before->versionB == test.versionB;
+    if (same && tracked)
+        same = lastPairPoses[before->poses] == pairPoses[test.poses] &&
+               lastPairPoses[before->poses + 1] == pairPoses[test.poses + 1];
     if (!same) return false;
     for (std::uint32_t k = 0; k < before->count; ++k) triggerFound.push_back(lastTriggerFound[before->first + k]);
     test.count = before->count;
@@ -245,7 +251,7 @@ void PhysicsWorldImpl::TestTriggerPair(btBroadphasePair& broadphasePair) {
 void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b) {
     ForEachShape(*this, a, [&](const btConvexShape* sa, const btTransform& ta, ColliderProxy* pa) {
         ForEachShape(*this, b, [&](const btConvexShape* sb, const btTransform& tb, ColliderProxy* pb) {
-            if (pa == pb || !Pairable(*pa, *pb) || !Overlap(sa, ta, sb, tb)) return;
+            if (pa == pb || !Pairable(*pa, *pb) || !ShapesTouch(sa, ta, sb, tb)) return;
             // Trigger handlers get no contact point; the midpoint serves diagnostics.
             Vec3 point = (FromBt(ta.getOrigin()) + FromBt(tb.getOrigin())) * 0.5f;
             triggerFound.push_back(MakePair(pa, pb, point, Vec3(0), true));
@@ -254,7 +260,7 @@ void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCol
 }
 
 void PhysicsWorldImpl::CollectContacts() {
-    found.assign(triggerFound.begin(), triggerFound.end());
+    solidFound.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -280,28 +286,32 @@ void PhysicsWorldImpl::CollectContacts() {
             if (!c0->body && !c1->body) continue;
         }
         // Bullet's normal points from body 1 toward body 0.
-        found.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
+        solidFound.push_back(MakePair(c0, c1, FromBt(pt.getPositionWorldOnB()), FromBt(pt.m_normalWorldOnB), trigger));
     }
     for (ColliderProxy* mover : movers) CollectMoverContacts(*mover);
-    // Pairs come in the broadphase's order; equal keys keep the order they were found in. At rest the keys
-    // come as they came at the last step, and so does their order.
-    bool sameKeys = found.size() == foundKeys.size();
-    for (std::size_t k = 0; sameKeys && k < found.size(); ++k) sameKeys = found[k].key == foundKeys[k];
+    // Pairs come in the broadphase's order, trigger pairs first; equal keys keep the order they were found in.
+    // At rest the keys come as they came at the last step, and so does their order.
+    const std::size_t triggers = triggerFound.size();
+    auto at = [&](std::size_t k) -> const ContactPair& {
+        return k < triggers ? triggerFound[k] : solidFound[k - triggers];
+    };
+    const std::size_t total = triggers + solidFound.size();
+    bool sameKeys = total == foundKeys.size();
+    for (std::size_t k = 0; sameKeys && k < total; ++k) sameKeys = at(k).key == foundKeys[k];
     if (!sameKeys) {
         foundKeys.clear();
         foundOrder.clear();
-        for (std::size_t k = 0; k < found.size(); ++k) {
-            foundKeys.push_back(found[k].key);
-            foundOrder.emplace_back(found[k].key, static_cast<std::uint32_t>(k));
+        for (std::size_t k = 0; k < total; ++k) {
+            foundKeys.push_back(at(k).key);
+            foundOrder.emplace_back(at(k).key, static_cast<std::uint32_t>(k));
         }
         std::sort(foundOrder.begin(), foundOrder.end());
         foundOrder.erase(std::unique(foundOrder.begin(), foundOrder.end(),
                                      [](const auto& x, const auto& y) { return x.first == y.first; }),
                          foundOrder.end());
     }
-    sorted.clear();
-    for (const auto& [key, place] : foundOrder) sorted.push_back(found[place]);
-    found.swap(sorted);
+    found.clear();
+    for (const auto& [key, place] : foundOrder) found.push_back(at(place));
 }
 
 namespace {
@@ -325,7 +335,7 @@ public:
         // Bullet's normal points from the second object toward the first.
         Vec3 normal = FromBt(cp.m_normalWorldOnB);
         if (!probeFirst) normal = -normal;
-        world_.found.push_back(MakePair(&mover_, proxy, FromBt(cp.getPositionWorldOnB()), normal, false));
+        world_.solidFound.push_back(MakePair(&mover_, proxy, FromBt(cp.getPositionWorldOnB()), normal, false));
         return 0;
     }
 
@@ -384,40 +394,44 @@ void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
     }
     mover.probe->setWorldTransform(mover.object->getWorldTransform());
     if (!ProbeUnchanged(mover)) {
-        const std::size_t start = found.size();
+        const std::size_t start = solidFound.size();
         ProbeCallback callback(*this, mover);
         world.contactTest(mover.probe.get(), callback);
-        mover.probeFound.assign(found.begin() + static_cast<long>(start), found.end());
+        mover.probeFound.assign(solidFound.begin() + static_cast<long>(start), solidFound.end());
         mover.probeMet.swap(mover.probeMetNow);
         mover.probePose = mover.probe->getWorldTransform();
         mover.probeKnown = true;
     } else {
-        found.insert(found.end(), mover.probeFound.begin(), mover.probeFound.end());
+        solidFound.insert(solidFound.end(), mover.probeFound.begin(), mover.probeFound.end());
     }
     for (const ColliderProxy::MoveContact& mc : mover.moveContacts)
         if (mc.other->collider && mc.other->kind != ProxyKind::Trigger)
-            found.push_back(MakePair(&mover, mc.other, mc.point, mc.normal, false));
+            solidFound.push_back(MakePair(&mover, mc.other, mc.point, mc.normal, false));
     mover.moveContacts.clear();
 }
 
 void PhysicsWorldImpl::DiffAndDispatch() {
     events.clear();
     std::size_t i = 0, j = 0;
-    auto at = [&] { return static_cast<std::uint32_t>(j); };
+    auto event = [](EventKind kind, const ContactPair& pair, std::size_t at) {
+        return PendingEvent{pair.key, pair.a, pair.b, static_cast<std::uint32_t>(at), kind, false};
+    };
     while (i < contacts.size() || j < found.size()) {
         if (j == found.size() || (i < contacts.size() && contacts[i].key < found[j].key)) {
-            events.push_back(PendingEvent{EventKind::Leave, contacts[i++]});
+            events.push_back(event(EventKind::Leave, contacts[i], i));
+            ++i;
         } else if (i == contacts.size() || found[j].key < contacts[i].key) {
             found[j].reported = false;
-            events.push_back(PendingEvent{EventKind::Enter, found[j], false, at()});
+            events.push_back(event(EventKind::Enter, found[j], j));
             ++j;
         } else {
             found[j].reported = contacts[i].reported;
-            if (found[j].trigger) events.push_back(PendingEvent{EventKind::Stay, found[j], false, at()});
+            if (found[j].trigger) events.push_back(event(EventKind::Stay, found[j], j));
             ++i;
             ++j;
         }
     }
+    previous.swap(contacts);
     contacts.swap(found);
 
     const std::uint32_t edits = contactEdits;
@@ -425,7 +439,7 @@ void PhysicsWorldImpl::DiffAndDispatch() {
         const PendingEvent& event = events[eventCursor++];
         if (event.consumed) continue;
         if (event.kind == EventKind::Leave) {
-            ContactPair pair = event.pair;
+            ContactPair pair = previous[event.at];
             Dispatch(EventKind::Leave, pair);
             continue;
         }
@@ -434,8 +448,9 @@ void PhysicsWorldImpl::DiffAndDispatch() {
         if (edits == contactEdits) {
             it = &contacts[event.at];
         } else {
-            auto found = std::lower_bound(contacts.begin(), contacts.end(), event.pair, ByKey);
-            if (found == contacts.end() || found->key != event.pair.key) continue;
+            auto found = std::lower_bound(contacts.begin(), contacts.end(), event.key,
+                                          [](const ContactPair& pair, std::uint64_t key) { return pair.key < key; });
+            if (found == contacts.end() || found->key != event.key) continue;
             it = &*found;
         }
         if (event.kind == EventKind::Enter) it->reported = true;
@@ -451,9 +466,9 @@ void PhysicsWorldImpl::EndPairsOf(ColliderProxy& p) {
     std::vector<ContactPair> leaving;
     for (std::size_t i = eventCursor; i < events.size(); ++i) {
         PendingEvent& e = events[i];
-        if (e.consumed || (e.pair.a != &p && e.pair.b != &p)) continue;
+        if (e.consumed || (e.a != &p && e.b != &p)) continue;
         e.consumed = true;
-        if (e.kind == EventKind::Leave) leaving.push_back(e.pair);
+        if (e.kind == EventKind::Leave) leaving.push_back(previous[e.at]);
     }
     ++contactEdits;
     auto gone = std::remove_if(contacts.begin(), contacts.end(), [&](const ContactPair& pair) {

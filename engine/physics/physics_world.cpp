@@ -414,8 +414,10 @@ void PhysicsWorldImpl::BuildOwnObject(ColliderProxy& p) {
             break;
         case ProxyKind::Trigger:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            // Bullet would refresh an awake object's box at every step; the world does when the volume moves.
-            object->setActivationState(ISLAND_SLEEPING);
+            // Bullet would refresh an awake object's box at every step; the world does when a volume moves,
+            // which a volume on no body seldom does. One riding a body stays awake, as the body's box does: a
+            // box that stops and starts again moves between the broadphase's trees, at an allocation each time.
+            object->setActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             break;
         default:
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -657,7 +659,7 @@ void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
                 rigid.setInterpolationWorldTransform(pose);
                 rigid.activate(true);
             }
-            if (b.inWorld) world.updateSingleAabb(&rigid);
+            if (b.inWorld) UpdateBox(rigid);
             b.pos = pos;
             b.rot = rot;
         }
@@ -721,7 +723,14 @@ void PhysicsWorldImpl::SyncOwnObject(ColliderProxy& p, bool poses) {
     p.rot = rot;
     p.object->setWorldTransform(btTransform(ToBt(rot), ToBt(pos)));
     Changed(*p.object);
-    if (p.inWorld) world.updateSingleAabb(p.object.get());
+    if (p.inWorld) UpdateBox(*p.object);
+}
+
+void PhysicsWorldImpl::UpdateBox(btCollisionObject& o) {
+    // In a step Bullet refreshes every awake object's box before it looks for pairs; queries between steps
+    // need it now.
+    if (inStep && o.isActive()) return;
+    world.updateSingleAabb(&o);
 }
 
 void PhysicsWorldImpl::ApplyJoints(float) {

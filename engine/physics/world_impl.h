@@ -17,8 +17,8 @@
 // (kPoseTracked for what moves by other hands: dynamic bodies, which Bullet
 // moves, and character movers, which move themselves), and the third its
 // build, new whenever its shape is made anew. Trigger
-// volumes that do not ride a body sleep in Bullet, as static colliders do: the
-// world moves their boxes itself when they move. A kinematic body without
+// volumes that ride no body sleep in Bullet, as static colliders do: the world
+// moves their boxes itself when they move. A kinematic body without
 // colliders stays out of Bullet while no spring joint could need it.
 
 #include <btBulletCollisionCommon.h>
@@ -148,17 +148,21 @@ struct PairTest {
     const btCollisionObject* a;
     const btCollisionObject* b;
     int versionA, versionB;
-    btTransform poseA, poseB;    // kept for a side whose version is kPoseTracked
     std::uint32_t first, count;  // trigger pairs: its overlapping collider pairs in triggerFound
+    std::uint32_t poses;         // where a's and b's poses are kept when either is kPoseTracked
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Leave };
 
+// An event waiting for its turn: its pair is at contacts[at] (enter, stay; while contacts keeps its edits) or
+// previous[at] (leave).
 struct PendingEvent {
+    std::uint64_t key;
+    ColliderProxy* a;
+    ColliderProxy* b;
+    std::uint32_t at;
     EventKind kind;
-    ContactPair pair;
-    bool consumed = false;
-    std::uint32_t at = 0;  // enter and stay: the pair's place in contacts, while contacts keeps its edits
+    bool consumed;
 };
 
 // Runs Bullet's narrowphase for solid pairs only: a pair with a trigger volume needs no contact points,
@@ -205,12 +209,14 @@ struct PhysicsWorldImpl {
     std::vector<std::unique_ptr<ColliderProxy>> retired;  // removed while events may still name them
     std::vector<Ref<Collider>> flipped;
 
-    std::vector<ContactPair> contacts;  // touching as reported, sorted by key
-    std::vector<ContactPair> found;     // this step's, sorted by key
-    std::vector<ContactPair> sorted;    // found as it is sorted
+    std::vector<ContactPair> contacts;    // touching as reported, sorted by key
+    std::vector<ContactPair> found;       // this step's, sorted by key
+    std::vector<ContactPair> solidFound;  // this step's solid pairs, as Bullet and the movers' probes found them
+    std::vector<ContactPair> previous;    // the last step's, while its leaves are dispatched
     // The pair tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
     // its test (plus one) in m_internalInfo1.
     std::vector<PairTest> pairTests, lastPairTests;
+    std::vector<btTransform> pairPoses, lastPairPoses;
     bool reuseRestingPairs = true;
     std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
@@ -249,6 +255,8 @@ struct PhysicsWorldImpl {
     }
     void SyncBody(BodyProxy& b, bool poses);
     void SyncOwnObject(ColliderProxy& p, bool poses);
+    // Brings a moved object's box in the broadphase up to date.
+    void UpdateBox(btCollisionObject& o);
     // Whether the collider's Bullet shape no longer fits it; moved: its transform changed since the key was made.
     bool KeyStale(const ColliderProxy& p, bool moved) const;
     void ApplyJoints(float dt);
@@ -286,6 +294,9 @@ struct PhysicsWorldImpl {
 
 // The pose Bullet gets for a collider's own object: the shape's centre, turned with the object (movers stay upright).
 void OwnPose(const ColliderProxy& p, Vec3& pos, Quat& rot);
+// Whether two convex shapes overlap or touch, as trigger volumes decide it: closed forms for spheres and boxes,
+// GJK on the cores and then the margins otherwise.
+bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
 // Bullet shapes for a collider's geometry at a world scale.
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const Vec3& scale);
 
