@@ -31,6 +31,7 @@ ISLET_REGISTER(MarketHandler) {
         .Field("vacuumText", &MarketHandler::vacuumText)
         .Field("vacuumPriceText", &MarketHandler::vacuumPriceText)
         .Field("companionButton", &MarketHandler::companionButton)
+        .Field("companionPriceText", &MarketHandler::companionPriceText)
         .Field("firstBuyColour", &MarketHandler::firstBuyColour)
         .Field("secondBuyColour", &MarketHandler::secondBuyColour)
         .Field("maxColour", &MarketHandler::maxColour)
@@ -181,7 +182,7 @@ void MarketHandler::PlaceCompanion(const islet::Transform& at) {
     if (islet::SceneObject* model = companion.get()) islet::Clone(*model, at.position(), at.rotation());
     companionPlaced_ = true;
     Tint(companionButton.get(), maxColour);
-    if (islet::Button* button = companionButton.get()) button->interactable = false;
+    CloseRow(companionButton.get(), companionPriceText.get());
 }
 
 void MarketHandler::ShowPrice(islet::TextLabel* label, int price) {

@@ -39,6 +39,7 @@ public:
     islet::Ref<islet::TextLabel> vacuumText;
     islet::Ref<islet::TextLabel> vacuumPriceText;
     islet::Ref<islet::Button> companionButton;
+    islet::Ref<islet::TextLabel> companionPriceText;  // emptied once the companion is bought
     islet::Color firstBuyColour;   // a row's tint after its first purchase
     islet::Color secondBuyColour;  // the vacuum row's tint after its second
     islet::Color maxColour;        // a complete row's tint
