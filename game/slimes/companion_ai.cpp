@@ -217,7 +217,8 @@ void CompanionAI::OnTriggerEnter(const islet::Collider& other) {
 
 void CompanionAI::OnTriggerStay(const islet::Collider& other) {
     auto* handler = other.object().GetComponent<SlimeSuctionHandler>();
-    if (!handler || handler->moveSlimePart || isHoldingSlime) return;
+    // Neither a slime the vacuum has grabbed nor one caught already, still in sight for a moment.
+    if (!handler || handler->moveSlimePart || handler->chasedByCompanion || isHoldingSlime) return;
     SceneObject* root = SlimeRoot(other);
     if (!root) return;
     // A chase also walks a companion that StopMovement left standing.
