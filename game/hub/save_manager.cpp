@@ -79,7 +79,8 @@ void SaveManager::RefillJar(int carried) {
     const int colours = static_cast<int>(jar->randomMaterials.size());
     for (int i = 0; i < std::min(carried, room); ++i) {
         islet::Material* colour = nullptr;
-        if (colours > 0) colour = jar->randomMaterials[static_cast<std::size_t>(scene().random.Range(0, colours))].get();
+        if (colours > 0)
+            colour = jar->randomMaterials[static_cast<std::size_t>(scene().random.Range(0, colours))].get();
         jar->AddSlime(colour);
     }
 }

@@ -26,10 +26,18 @@ namespace {
 constexpr float kMargin = 1;
 }  // namespace
 
-void DecorationHandler::AddTree() { Add(trees, "tree"); }
-void DecorationHandler::AddBush() { Add(bushes, "bush"); }
-void DecorationHandler::AddFlower() { Add(flowers, "flower"); }
-void DecorationHandler::AddRock() { Add(rocks, "rock"); }
+void DecorationHandler::AddTree() {
+    Add(trees, "tree");
+}
+void DecorationHandler::AddBush() {
+    Add(bushes, "bush");
+}
+void DecorationHandler::AddFlower() {
+    Add(flowers, "flower");
+}
+void DecorationHandler::AddRock() {
+    Add(rocks, "rock");
+}
 
 void DecorationHandler::Add(const std::vector<islet::Ref<islet::SceneObject>>& models, const char* kind) {
     if (models.empty()) {

@@ -24,7 +24,7 @@ public:
     std::vector<islet::Ref<islet::SceneObject>> bushes;
     std::vector<islet::Ref<islet::SceneObject>> flowers;
     std::vector<islet::Ref<islet::SceneObject>> rocks;
-    islet::Ref<islet::Collider> col;                  // the area: its world box limits the spots
+    islet::Ref<islet::Collider> col;                    // the area: its world box limits the spots
     std::vector<islet::Ref<islet::SceneObject>> added;  // the placed decorations, in placing order
 
     void AddTree();

@@ -27,7 +27,7 @@ class SlimePickUpHandler;
 class MarketHandler : public islet::Component {
     ISLET_COMPONENT(MarketHandler)
 public:
-    islet::Ref<Player> player;  // carries the jar and the vacuum's wait time
+    islet::Ref<Player> player;                 // carries the jar and the vacuum's wait time
     islet::Ref<islet::SceneObject> companion;  // the companion template, cloned when bought
     islet::Ref<islet::Transform> companionSpawnPos;
     int curJarLevel = 1;     // 1 to 3 (largest)
@@ -40,11 +40,11 @@ public:
     islet::Ref<islet::TextLabel> vacuumPriceText;
     islet::Ref<islet::Button> companionButton;
     islet::Ref<islet::TextLabel> companionPriceText;  // emptied once the companion is bought
-    islet::Color firstBuyColour;   // a row's tint after its first purchase
-    islet::Color secondBuyColour;  // the vacuum row's tint after its second
-    islet::Color maxColour;        // a complete row's tint
-    int jarPrice = 40;             // the next jar step
-    int vacuumPrice = 30;          // the next vacuum step
+    islet::Color firstBuyColour;                      // a row's tint after its first purchase
+    islet::Color secondBuyColour;                     // the vacuum row's tint after its second
+    islet::Color maxColour;                           // a complete row's tint
+    int jarPrice = 40;                                // the next jar step
+    int vacuumPrice = 30;                             // the next vacuum step
 
     // The next jar step: the jar grows (and empties), "JarUnlocked" stored.
     void UpgradeJar();
