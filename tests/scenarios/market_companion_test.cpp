@@ -29,18 +29,18 @@ class MarketCompanionTest : public islet::testing::MainGameFixture {
 protected:
     // A game with the tiles east and north of the start owned, the market on the northern one, the
     // tutorial farm and the eastern tile's farm built, and gold to spend.
-    void StartOwningTheMarket(int gold) {
+    void StartOwningTheMarket(int gold, bool marketBuilt = true) {
         PreferenceStore& prefs = Prefs::Of(scene);
         prefs.SetInt("FirstTurretUnlocked", 1);
         prefs.SetInt("MapTile13", 13);
         prefs.SetInt("MapTile17", 17);
-        prefs.SetInt("MarketUnlocked1", 1);
+        if (marketBuilt) prefs.SetInt("MarketUnlocked1", 1);
         prefs.SetInt("SlimeFarm1", 1);
         prefs.SetInt("SlimeFarm2", 2);
         prefs.SetInt("Score", gold);
         Load(kGameScene);
         RunFor(0.5);
-        ASSERT_TRUE(Active("/Island/Tile_0_1/Floor/MarketSlot/Market"));
+        ASSERT_EQ(Active("/Island/Tile_0_1/Floor/MarketSlot/Market"), marketBuilt);
     }
     int Gold() { return game::ScoreHandler::Instance->ownedGold; }
     game::SlimePickUpHandler* Jar() { return game::GameManager::Instance->SlimePickupHandler.get(); }
@@ -116,6 +116,23 @@ TEST_F(MarketCompanionTest, EveryRowIsBoughtAtTheStallTheCompanionFillsTheFarmsA
     EXPECT_EQ(Kept(kFarmEast), keptEast);
     EXPECT_EQ(Kept(kTutorialFarm), keptTutorial);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(MarketCompanionTest, TheStallOpensItsMenuTheMomentItIsBoughtAndIsRememberedBought) {
+    StartOwningTheMarket(500, false);
+    Object("/Player")->transform().SetPosition({0, 0.02f, 11});
+    RunFor(0.3);
+    ASSERT_EQ(Text("/Hud/BuyPanel/Name"), "MARKET");
+    EXPECT_FALSE(Active(kMenu));
+    Tap("/Hud/BuyPanel/BuyButton");
+    RunFor(0.3);
+    EXPECT_EQ(Gold(), 500 - 150);
+    EXPECT_TRUE(Active("/Island/Tile_0_1/Floor/MarketSlot/Market"));
+    EXPECT_TRUE(Active(kMenu)) << "the player stands in the new stall's volume";
+    EXPECT_EQ(Prefs::Of(scene).GetInt("MarketUnlocked1"), 1);
+    Object("/Player")->transform().SetPosition({-3, 0.02f, -3.5f});
+    RunFor(0.3);
+    EXPECT_FALSE(Active(kMenu));
 }
 
 TEST_F(MarketCompanionTest, TooLittleGoldBuysNothingAtTheStall) {
