@@ -23,13 +23,16 @@ public:
     // Sets the ledger's gold from "Score" when stored, then adds 0 to refresh the counter and the key.
     void LoadVariables();
     // Restores the companion, then the vacuum level, then the jar level, each when stored; a stored
-    // level past the row's last (3 vacuums, 2 jars) reads as the last, with a warning.
+    // level past the row's last (3 vacuums, 2 jars) reads as the last, with a warning. Then the slimes
+    // the jar held ("SlimeCount") are put back in random colours of the jar's randomMaterials, as many
+    // as it has room for.
     void UnlockMarketUpgrades();
     // Waits 0.2 s, then rebuilds the walkable mesh through the hub's builder.
     islet::Routine NavMeshRefresh();
 
 private:
     void OnFirstFrame() override;
+    void RefillJar(int carried);
 };
 
 }  // namespace game

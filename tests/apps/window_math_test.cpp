@@ -13,6 +13,8 @@
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/present/camera.h"
+#include "engine/present/renderer.h"
+#include "engine/present/spring_bounce.h"
 
 namespace islet::window {
 namespace {
@@ -170,6 +172,45 @@ TEST(PrimitiveMeshes, HaveTheirSizesAndOutwardFaceNormals) {
     }
     EXPECT_EQ(BuildPrimitive(Primitive::Plane)[0].normal, Vec3(0, 1, 0));
     EXPECT_EQ(BuildPrimitive(Primitive::Quad)[0].normal, Vec3(0, 0, -1));
+}
+
+// A grass patch: a spring bounce on the patch, a blade under it, and a stone beside it that has none.
+TEST(ScenePainter, ASwitchedOnSpringBounceLeansItsShapesAndItsChildrensAndOnlyThose) {
+    Scene scene;
+    SceneObject* camera = scene.CreateObject("Main Camera");
+    camera->transform().localPosition = {0, 5, -8};
+    camera->transform().SetEulerAngles({30, 0, 0});
+    camera->AddComponent<Camera>();
+    SceneObject* patch = scene.CreateObject("Grass");
+    auto* bounce = patch->AddComponent<SpringBounce>();
+    SceneObject* blade = scene.CreateObject("Blade", &patch->transform());
+    blade->transform().localPosition = {0.3f, 0.2f, 0};
+    blade->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Box;
+    SceneObject* stone = scene.CreateObject("Stone");
+    stone->transform().localPosition = {2, 0, 0};
+    stone->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+
+    ScenePainter painter;
+    const CameraView view = ScenePainter::Camera(scene, 540, 960);
+    auto paintAt = [&](double time) {
+        scene.time.time = time;
+        DrawList list;
+        HudItems hud;
+        painter.Paint(scene, view, list, hud);
+        return std::pair{list.meshes[static_cast<int>(Primitive::Box)].at(0).model,
+                         list.meshes[static_cast<int>(Primitive::Sphere)].at(0).model};
+    };
+    const auto [bladeEarly, stoneEarly] = paintAt(0.1);
+    const auto [bladeLate, stoneLate] = paintAt(0.3);
+    EXPECT_NE(bladeEarly, bladeLate) << "the blade sways";
+    EXPECT_EQ(stoneEarly, stoneLate) << "what stands outside the patch keeps still";
+    EXPECT_LT(glm::distance(Vec3(bladeLate[3]), blade->transform().position()), 1e-5f) << "it leans about its foot";
+
+    bounce->SetEnabled(false);
+    const auto [stillEarly, unusedEarly] = paintAt(0.1);
+    const auto [stillLate, unusedLate] = paintAt(0.3);
+    EXPECT_EQ(stillEarly, stillLate);
+    EXPECT_EQ(stillLate, blade->transform().localToWorld());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/present/line_renderer.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "engine/present/spring_bounce.h"
 #include "engine/present/water_surface.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
@@ -40,6 +41,28 @@ Primitive ToPrimitive(PrimitiveMesh mesh) {
         case PrimitiveMesh::Named: return Primitive::Box;
     }
     return Primitive::Box;
+}
+
+// An enabled spring bounce leans its object's shapes and those of its direct children (a grass patch's
+// blades) to and fro about their feet; each sways in its own phase, from where it stands.
+const SpringBounce* SwayingBounce(const Transform& t) {
+    const Transform* owners[] = {&t, t.parent()};
+    for (const Transform* at : owners) {
+        if (!at) continue;
+        for (const auto& owned : at->object().components())
+            if (auto* bounce = As<SpringBounce>(*owned); bounce && bounce->enabled()) return bounce;
+    }
+    return nullptr;
+}
+
+Mat4 Swayed(const Mat4& model, const Transform& t, const SpringBounce& bounce, double time) {
+    const Vec3 foot = t.position();
+    const float phase = foot.x * 1.7f + foot.z * 2.3f;
+    const float lean = glm::radians(bounce.amplitude) *
+                       std::sin(static_cast<float>(time) * bounce.frequency * 6.2831853f + phase);
+    const Mat4 about = glm::translate(Mat4(1), foot) * glm::rotate(Mat4(1), lean, glm::normalize(Vec3(1, 0, 0.6f))) *
+                       glm::translate(Mat4(1), -foot);
+    return about * model;
 }
 
 }  // namespace
@@ -95,6 +118,7 @@ bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& cam
     auto objectModel = [&]() -> const Mat4& {
         if (!haveModel) {
             model = t.localToWorld();
+            if (const SpringBounce* bounce = SwayingBounce(t)) model = Swayed(model, t, *bounce, scene.time.time);
             haveModel = true;
         }
         return model;
