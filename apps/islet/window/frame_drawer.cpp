@@ -14,6 +14,7 @@ void FrameDrawer::Draw(Scene& scene, int width, int height, ImFont* labelFont, b
     if (debug) {
         PaintNavigation(scene, list_);
         PaintColliders(scene, list_);
+        PaintDebugLines(scene, list_);
     }
     meshCount_ = list_.MeshCount();
     renderer_.Draw(list_, camera_);
