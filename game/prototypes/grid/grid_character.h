@@ -1,0 +1,21 @@
+#pragma once
+// GridCharacter: walks the prototype's character with the arrow keys (or an
+// input script's joystick) at speed units per second, turning it toward
+// where it goes, and shows the player's health on a label.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/ui/text_label.h"
+
+namespace game {
+
+class GridCharacter : public islet::Component {
+    ISLET_COMPONENT(GridCharacter)
+public:
+    float speed = 8;
+    islet::Ref<islet::TextLabel> healthText;
+
+    void OnFrame() override;
+};
+
+}  // namespace game
