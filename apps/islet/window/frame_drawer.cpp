@@ -19,6 +19,7 @@ void FrameDrawer::Draw(Scene& scene, int width, int height, ImFont* labelFont, b
     meshCount_ = list_.MeshCount();
     renderer_.Draw(list_, camera_);
     hud_.Paint(hudItems_, camera_, labelFont);
+    screenDraw_.Paint(scene, camera_, *ImGui::GetBackgroundDrawList());
 }
 
 void BeginImGuiFrame() {
