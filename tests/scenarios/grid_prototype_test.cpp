@@ -99,6 +99,10 @@ TEST(GridPrototype, EveryCellOfTheBuildingGridIsLabelledAndOutlined) {
     EXPECT_EQ(snapshot["debugLines"][0]["color"], Json::parse("[1, 1, 1, 1]"));
     EXPECT_NEAR(snapshot["debugLines"][0]["until"].get<double>(), 100, 0.05);
     EXPECT_EQ(Gold(snapshot), 40) << "the opening purse";
+    const Json* scores = FindFields(snapshot, "/Scores", "ScoreSystem");
+    ASSERT_NE(scores, nullptr);
+    EXPECT_EQ((*scores)["goldScore"], 40) << "the process-wide counters show on the component";
+    EXPECT_EQ((*scores)["slimeScore"], 0);
     EXPECT_TRUE(Interactable(snapshot, "CommandCenterButton"));
     EXPECT_FALSE(Interactable(snapshot, "SlimeFactoryButton")) << "locked until the command center stands";
 }
