@@ -10,6 +10,11 @@
 #include "engine/core/math.h"
 #include "engine/core/scene.h"
 #include "engine/data/clone.h"
+#include "engine/input/input.h"
+#include "engine/physics/colliders.h"
+#include "engine/present/camera.h"
+#include "engine/present/material.h"
+#include "engine/present/renderer.h"
 #include "game/prototypes/grid/grid_building_system_3d.h"
 #include "game/prototypes/grid/grid_placer.h"
 #include "game/prototypes/grid/placed_object_done.h"
@@ -142,6 +147,64 @@ TEST_F(PlacementTest, ThePlacerPutsKindsOnlyOnFreeCellsOfTheGrid) {
     Frame();
     placer->Select(1);
     EXPECT_NE(placer->TryPlace({5, 6}), nullptr);
+}
+
+TEST_F(PlacementTest, ThePointerPlacesTheKindAndItsModelShowsWhereItWouldGo) {
+    islet::Input::Of(scene).SetScreenSize(1000, 1000);
+    SceneObject* camera = scene.CreateObject("Main Camera");
+    camera->tag = "MainCamera";
+    camera->transform().SetPosition({255, 100, 255});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    camera->AddComponent<islet::Camera>();
+    SceneObject* land = scene.CreateObject("Land");
+    land->transform().SetPosition({250, -0.5f, 250});
+    land->AddComponent<islet::BoxCollider>()->size = {100, 1, 100};
+
+    PlacedObjectTypeSO* hall = MakeKind("Hall", 2, 3);
+    // The display model: under the template's root, a box over the footprint, solid like the real one.
+    SceneObject* model = scene.CreateDetached("Model");
+    model->transform().SetParent(&hall->objectTemplate->transform());
+    model->transform().localPosition = {10, 2, 15};
+    model->AddComponent<islet::BoxCollider>();
+    model->AddComponent<islet::MeshRenderer>();
+    hall->visual = model;
+
+    auto* system = scene.CreateObject("BuildingGrid")->AddComponent<GridBuildingSystem3D>();
+    auto* placer = system->object().AddComponent<GridPlacer>();
+    placer->buildingSystem = system;
+    placer->kinds = {hall};
+    islet::Material fit, blocked;
+    placer->fitMaterial = &fit;
+    placer->blockedMaterial = &blocked;
+
+    // The pointer in the middle of the screen points at cell (5, 5).
+    islet::Input::Of(scene).SetPointer({500, 500}, false);
+    Frames(2);
+    SceneObject* preview = scene.Find("Model");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->transform().position(), Vec3(260, 2, 265));
+    EXPECT_EQ(preview->GetComponent<islet::MeshRenderer>()->material.get(), &fit);
+    EXPECT_FALSE(preview->GetComponent<islet::BoxCollider>()->enabled()) << "the preview stops no ray";
+
+    // Turned Left the footprint covers cells 5 to 7 along x and 5 to 6 along z: the model sits over their middle.
+    placer->Rotate();
+    Frame();
+    EXPECT_NEAR(preview->transform().position().x, 265, 1e-3);
+    EXPECT_NEAR(preview->transform().position().z, 260, 1e-3);
+
+    islet::Input::Of(scene).SetPointer({500, 500}, true);
+    Frame();
+    ASSERT_EQ(placer->placed.size(), 1u);
+    EXPECT_EQ(placer->placed[0]->origin, (Int2{5, 5}));
+    islet::Input::Of(scene).SetPointer({500, 500}, false);
+    Frame();
+    EXPECT_EQ(preview->GetComponent<islet::MeshRenderer>()->material.get(), &blocked) << "the cells are taken now";
+
+    // Off the grid there is no preview.
+    islet::Ref<SceneObject> shown = preview;
+    camera->transform().SetPosition({150, 100, 150});
+    Frames(2);
+    EXPECT_FALSE(shown);
 }
 
 }  // namespace
