@@ -13,7 +13,14 @@
 namespace game {
 
 ISLET_REGISTER(GridCharacter) {
-    type.Field("speed", &GridCharacter::speed).Field("healthText", &GridCharacter::healthText);
+    type.Field("speed", &GridCharacter::speed)
+        .Field("startingHealth", &GridCharacter::startingHealth)
+        .Field("healthText", &GridCharacter::healthText);
+}
+
+void GridCharacter::OnFirstFrame() {
+    if (startingHealth <= 0) return;
+    if (islet::Component* health = player_health::Find(object())) player_health::SetCurrent(*health, startingHealth);
 }
 
 void GridCharacter::OnFrame() {

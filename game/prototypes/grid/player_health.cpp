@@ -26,6 +26,10 @@ int Current(islet::Component& health) {
     return current ? *current : 0;
 }
 
+void SetCurrent(islet::Component& health, int value) {
+    if (int* current = IntField(health, "currentHealth")) *current = value;
+}
+
 void Heal(islet::Component& health, int heal) {
     if (health.Type().FindOp("Heal")) {
         islet::OpArg arg;

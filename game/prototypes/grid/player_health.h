@@ -12,6 +12,8 @@ namespace game::player_health {
 islet::Component* Find(islet::SceneObject& holder);
 // Its currentHealth; 0 when it has none.
 int Current(islet::Component& health);
+// Sets its currentHealth; nothing when it has none.
+void SetCurrent(islet::Component& health, int value);
 // Its "Heal" operation with heal when it has one; otherwise the same rule on its fields: nothing at or
 // above maxHealth, and below it heal is added with no upper clamp.
 void Heal(islet::Component& health, int heal);
