@@ -139,6 +139,28 @@ TEST(GridPrototype, TheCommandCenterOpensTheMenuAndABlueprintPlacesTheFactory) {
     EXPECT_EQ(Slimes(result.snapshot), 1) << "the factory's first slime comes at once";
 }
 
+TEST(GridPrototype, ABlueprintOverABuildingGoesWithoutBuilding) {
+    IsletRun run("grid_blocked");
+    // The factory's blueprint is pressed down over the command center, then a second one on free land.
+    std::string script =
+        Press(0.5, 190, 265) + "- {at: 0.8, pointer: {x: 540, y: 1000, state: up}}\n" + Press(1.0, 540, 1000) +
+        Press(2.0, 540, 265) + "- {at: 2.3, pointer: {x: 560, y: 1010, state: up}}\n" + Press(2.5, 560, 1010) +
+        "- {at: 2.8, snapshot: " + (run.folder() / "refused.json").string() + "}\n" + Press(3.0, 540, 265) +
+        "- {at: 3.3, pointer: {x: 850, y: 1290, state: up}}\n" + Press(3.5, 850, 1290);
+    RunResult result = run.Run("grid", 4.0, script);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    Json refused = Json::parse(ReadFile(run.folder() / "refused.json"));
+    EXPECT_EQ(FindObject(refused, "/SlimeFactory"), nullptr);
+    EXPECT_EQ(FindObject(refused, "/SlimeFactoryBluePrint"), nullptr) << "the outline went all the same";
+    EXPECT_EQ(Gold(refused), 20) << "nothing was paid";
+    bool saidFalse = false;
+    for (const Json& line : refused["log"]) saidFalse = saidFalse || line["text"] == "false";
+    EXPECT_TRUE(saidFalse);
+    EXPECT_NE(FindObject(result.snapshot, "/SlimeFactory"), nullptr);
+    EXPECT_EQ(FindObject(result.snapshot, "/SlimeFactory[1]"), nullptr);
+    EXPECT_EQ(Gold(result.snapshot), 10);
+}
+
 TEST(GridPrototype, StandingInTheFactoryTurnsSlimesAboveThirtyIntoGold) {
     std::string build = BuildCommandCenterAndFactory() + CollectTheDrops(3.0);
     IsletRun away("grid_refinery_away");
