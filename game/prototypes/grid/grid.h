@@ -81,8 +81,8 @@ public:
     }
     // The cell under a world position, rounded toward negative infinity; outside the grid it is not clamped.
     void GetXY(const islet::Vec3& worldPosition, int& x, int& y) const {
-        x = static_cast<int>(std::floor((worldPosition.x - originPosition_.x) / cellSize_));
-        y = static_cast<int>(std::floor((worldPosition.y - originPosition_.y) / cellSize_));
+        x = CellIndex((static_cast<double>(worldPosition.x) - originPosition_.x) / cellSize_);
+        y = CellIndex((static_cast<double>(worldPosition.y) - originPosition_.y) / cellSize_);
     }
 
     // Stores value in the cell and announces it; a cell outside the grid is ignored.

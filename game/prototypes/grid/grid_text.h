@@ -2,6 +2,8 @@
 // What the grids share: a whole-number 2D vector for cell coordinates, and
 // the text a cell's label shows for the object it holds.
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +20,17 @@ struct Int2 {
     int y = 0;
     friend bool operator==(const Int2&, const Int2&) = default;
 };
+
+// The cell index of a distance along one axis divided by the cell size, rounded toward negative infinity.
+// A quotient with no meaning (a cell size of 0) is no cell of any grid: -1; one beyond the range of int is
+// held at its end.
+inline int CellIndex(double quotient) {
+    if (std::isnan(quotient)) return -1;
+    double cell = std::floor(quotient);
+    if (cell <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (cell >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    return static_cast<int>(cell);
+}
 
 // The text form of a cell object: empty for no object (a null pointer), the object's own ToString()
 // for classes and pointers to them, the value itself for text and numbers.

@@ -83,8 +83,8 @@ public:
     }
     // The cell under a world position, rounded toward negative infinity; outside the grid it is not clamped.
     void GetXZ(const islet::Vec3& worldPosition, int& x, int& z) const {
-        x = static_cast<int>(std::floor((worldPosition.x - originPosition_.x) / cellSize_));
-        z = static_cast<int>(std::floor((worldPosition.z - originPosition_.z) / cellSize_));
+        x = CellIndex((static_cast<double>(worldPosition.x) - originPosition_.x) / cellSize_);
+        z = CellIndex((static_cast<double>(worldPosition.z) - originPosition_.z) / cellSize_);
     }
 
     // Stores value in the cell and announces it; a cell outside the grid is ignored.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,25 @@ TEST_F(GridTest, OnlyCellsInsideTheGridAreWrittenAndAnnounced) {
     // An announcement outside the grid still reaches subscribers; no label changes.
     grid->TriggerGridObjectChanged(12, -4);
     EXPECT_EQ(raised.back(), std::make_pair(12, -4));
+}
+
+TEST_F(GridTest, AGridOfCellSizeZeroMapsNoPositionIntoItself) {
+    GridXZ<int> grid(scene, 3, 3, 0.0f, Vec3(0, 0, 0), [](GridXZ<int>&, int, int) { return 7; });
+    struct Case {
+        Vec3 world;
+    } cases[] = {{{0, 0, 0}}, {{5, 0, -5}}, {{-1e30f, 0, 1e30f}}};
+    for (const Case& c : cases) {
+        int x = 0, z = 0;
+        grid.GetXZ(c.world, x, z);
+        EXPECT_FALSE(x >= 0 && x < 3 && z >= 0 && z < 3) << x << ", " << z;
+        EXPECT_EQ(grid.GetGridObject(c.world), 0);
+    }
+    // Far positions of a real grid hold at the ends of int instead of overflowing.
+    auto real = MakeIntGrid();
+    int x = 0, z = 0;
+    real->GetXZ(Vec3(3e38f, 0, -3e38f), x, z);
+    EXPECT_EQ(x, std::numeric_limits<int>::max());
+    EXPECT_EQ(z, std::numeric_limits<int>::min());
 }
 
 TEST_F(GridTest, PositionsAreClampedIntoTheGrid) {
