@@ -4,6 +4,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
+#include "game/common/score_system.h"
 
 namespace islet::app {
 namespace {
@@ -42,6 +43,12 @@ const bool* FindFlag(Scene& scene, const char* typeName, const char* fieldName) 
 }  // namespace
 
 std::string StatusLine(Scene& scene) {
+    // A prototype keeps its gold and slimes in the process-wide counters, not in the save.
+    if (CountActive(scene, "ScoreSystem") > 0 && CountActive(scene, "ScoreHandler") == 0)
+        return fmt::format("t={:6.1f} s  frame {:6}  scene {} {}  objects {}  gold {}  slimes {}  buildings {}",
+                           scene.time.time, scene.time.frameCount, scene.buildIndex(), scene.sceneName(),
+                           scene.objectCount(), game::ScoreSystem::goldScore, game::ScoreSystem::slimeScore,
+                           scene.FindObjectsWithTag("Building").size());
     PreferenceStore& store = Prefs::Of(scene);
     std::string line = fmt::format(
         "t={:6.1f} s  frame {:6}  scene {} {}  objects {}  gold {}  jar {}  farms {}  tiles {}", scene.time.time,

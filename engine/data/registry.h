@@ -205,6 +205,17 @@ public:
         return *this;
     }
 
+    // A static variable shared by every instance (a process-wide counter): files, clones and snapshots
+    // reach the one variable through any instance.
+    template <class V>
+    TypeBuilder& SharedField(const char* name, V* variable) {
+        FieldInfo& field = info_.fields.emplace_back();
+        field.name = name;
+        field.type = &FieldTypeOf<V>();
+        field.address = [variable](void*) -> void* { return variable; };
+        return *this;
+    }
+
     // Takes the fields and operations of a registered base type.
     template <class B>
     TypeBuilder& Base() {

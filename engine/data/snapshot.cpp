@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/core/debug_lines.h"
 #include "engine/core/saved_values.h"
 #include "engine/data/content.h"
 #include "engine/data/object_path.h"
@@ -163,7 +164,23 @@ std::string WriteSnapshot(Scene& scene) {
         first = false;
         out += dump(Ordered{{"level", LogLevelName(line.level)}, {"text", line.text}});
     }
-    out += "]}\n";
+    out += "]";
+    // Only a scene that draws debug lines has the key, so other snapshots stay as they were.
+    if (const DebugLines* debug = scene.GetSystem<DebugLines>(); debug && !debug->lines().empty()) {
+        out += ",\n\"debugLines\":[";
+        first = true;
+        for (const DebugLine& line : debug->lines()) {
+            const Color& c = line.color;
+            out += first ? "\n" : ",\n";
+            first = false;
+            out += dump(Ordered{{"start", Triple(line.start)},
+                                {"end", Triple(line.end)},
+                                {"color", Ordered::array({JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)})},
+                                {"until", std::round(line.until * 1e6) / 1e6}});
+        }
+        out += "]";
+    }
+    out += "}\n";
     return out;
 }
 

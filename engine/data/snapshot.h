@@ -8,8 +8,11 @@
 //      "position": [..], "rotation": [..], "scale": [..],   (world; Euler degrees)
 //      "components": [{"type": "Player", "enabled": true, "fields": {...}}]}],
 //    "prefs": {"Score": {"type": "int", "value": 500}},
-//    "log": [{"level": "info", "text": "Switching to night!"}]}
+//    "log": [{"level": "info", "text": "Switching to night!"}],
+//    "debugLines": [{"start": [..], "end": [..], "color": [r, g, b, a], "until": 100.0}]}
 //
+// "debugLines" lists the live debug lines, oldest first ("until" is the scaled time at which each
+// goes); a scene without any has no such key.
 // Objects in tree order (live objects only, active or not), components in
 // their order on the object, fields in registration order, prefs by key.
 // Paths tell same-named siblings apart ("Slime[1]", object_path.h); a

@@ -15,8 +15,10 @@ int ScoreSystem::goldScore = 0;
 
 ISLET_REGISTER(ScoreSystem) {
     type.Field("slimeText", &ScoreSystem::slimeText)
+        .SharedField("slimeScore", &ScoreSystem::slimeScore)
         .Field("slime", &ScoreSystem::slime)
         .Field("goldText", &ScoreSystem::goldText)
+        .SharedField("goldScore", &ScoreSystem::goldScore)
         .Field("nextGold", &ScoreSystem::nextGold);
 }
 

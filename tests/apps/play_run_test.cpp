@@ -222,6 +222,16 @@ TEST(PlayHeadless, TheStatusLineShowsFarmsTilesAndTheNight) {
     }
 }
 
+TEST(PlayHeadless, TheGridPrototypesStatusLineShowsItsCounters) {
+    RunResult r = RunCommand(Islet("play --game grid --prefs :memory: --headless --seconds 2 --status-every 2"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t at = r.output.find("t=   2.0 s");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+    EXPECT_THAT(line, ::testing::HasSubstr("scene 0 building"));
+    EXPECT_THAT(line, ::testing::EndsWith("gold 40  slimes 0  buildings 0"));
+}
+
 TEST(PlayHeadless, TheDemoScriptGoesFromTheMenuIntoTheGame) {
     if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
     RunResult r = RunCommand(Islet("play " + kMainGame + " --headless --seconds 5 --input " ISLET_SOURCE_DIR

@@ -24,6 +24,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/screen_draw.h"
 #include "engine/ui/text_label.h"
 
 namespace islet::window {
@@ -203,6 +204,48 @@ TEST_F(WindowScene, ResizingKeepsTheViewUndistorted) {
         EXPECT_GT(across, 10);
         EXPECT_NEAR(across, down, 2);
     }
+}
+
+// Asks for rectangles on the screen every frame, as immediate-mode game code does.
+class RectPainter : public Component {
+    ISLET_COMPONENT(RectPainter)
+public:
+    Texture2D white{1, 1};
+    Texture2D halves{2, 1};
+    RectPainter() {
+        white.Apply();
+        halves.SetPixel(0, 0, {1, 0, 0, 1});
+        halves.SetPixel(1, 0, {0, 0, 1, 1});
+        halves.Apply();
+    }
+    void OnFrame() override {
+        ScreenDraw& draw = ScreenDraw::Of(scene());
+        draw.color = {0, 1, 0, 1};
+        draw.DrawTexture({0, 0, 40, 40}, &white);
+        draw.color = {1, 0, 1, 1};
+        draw.DrawTexture({100, 0, 40, 40}, nullptr);
+        draw.color = Color::White();
+        draw.DrawTexture({0, 100, 80, 40}, &halves);
+        draw.color = {1, 1, 0, 1};
+        draw.DrawTexture({150, 230, 20, 20}, &white);
+        draw.color = Color::White();
+    }
+};
+ISLET_REGISTER(RectPainter) {}
+
+TEST_F(WindowScene, ScreenRectanglesAreDrawnOverEverythingInTheirColours) {
+    ISLET_WINDOW_TEST_BODY();
+    BuildScene();
+    scene.CreateObject("Painter")->AddComponent<RectPainter>();
+    ASSERT_EQ(RunWindow(scene, Settings(3)), 0);
+    Pixels image(png);
+    ASSERT_NE(image.data, nullptr);
+    ExpectColor(image, 20, 20, {0, 1, 0, 1}, "white texture tinted green, top left");
+    ExpectColor(image, 120, 20, {1, 0, 1, 1}, "plain colour");
+    ExpectColor(image, 20, 120, {1, 0, 0, 1}, "the texture's left pixel");
+    ExpectColor(image, 60, 120, {0, 0, 1, 1}, "the texture's right pixel");
+    ExpectColor(image, 160, 240, {1, 1, 0, 1}, "over the red box");
+    ExpectColor(image, 160, 200, {1, 0, 0, 1}, "the box around it");
 }
 
 }  // namespace

@@ -365,6 +365,7 @@ private:
         pos_ = std::min(i, end_);
         if (done) return;
         std::string head = DropAttributes(decl);
+        if (public_ && StartsWithWord(head, "static") && !IsFunction(head)) AddPublicStatic(head);
         if (head.empty() || IsSkippedDeclaration(head)) return;
         if (IsFunction(head)) {
             AddFunction(head);
@@ -389,6 +390,17 @@ private:
                 return i;
             }
         }
+    }
+
+    // "static int goldScore;" or "static int goldScore = 0;": a variable a registration may share.
+    void AddPublicStatic(const std::string& decl) {
+        std::string_view d(decl);
+        d = d.substr(0, std::min(d.find('='), d.find('{')));
+        std::size_t last = d.size();
+        while (last > 0 && !IsIdentChar(d[last - 1])) --last;
+        std::size_t first = last;
+        while (first > 0 && IsIdentChar(d[first - 1])) --first;
+        if (first < last) layout_.publicStatics.emplace_back(d.substr(first, last - first));
     }
 
     void AddFunction(const std::string& decl) {

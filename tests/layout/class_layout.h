@@ -31,6 +31,8 @@ struct ClassLayout {
     std::vector<FieldDecl> fields;   // every non-static data member, in order
     // The public member functions by name: a registration may name an accessor ("value()") for a private field.
     std::vector<std::string> publicFunctions;
+    // The public static data members by name: a registration may share one among all instances.
+    std::vector<std::string> publicStatics;
     // Names of the ISLET_ macros invoked directly in the body ("ISLET_COMPONENT").
     std::vector<std::string> macros;
 

@@ -175,5 +175,22 @@ public:
     EXPECT_EQ(Describe(layouts[1]), (std::vector<std::string>{"x"}));
 }
 
+TEST(ClassLayout, ReadsPublicStaticVariablesApartFromFields) {
+    std::vector<ClassLayout> layouts = ReadClassLayouts(R"(class ScoreSystem : public islet::Component {
+public:
+    static int slimeScore;
+    static constexpr int kLimit = 3;
+    static int Count();
+    int nextGold = 5;
+private:
+    static int hidden_;
+};
+)",
+                                                        "score.h");
+    ASSERT_EQ(layouts.size(), 1u);
+    EXPECT_EQ(layouts[0].publicStatics, (std::vector<std::string>{"slimeScore", "kLimit"}));
+    EXPECT_EQ(Describe(layouts[0]), (std::vector<std::string>{"nextGold"}));
+}
+
 }  // namespace
 }  // namespace islet::testing

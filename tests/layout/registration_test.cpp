@@ -113,6 +113,7 @@ std::vector<std::string> Problems(const Subject& s, const ClassIndex& index) {
     std::set<std::string> members;
     for (const ClassLayout* c : Lineage(*declared, index)) {
         members.insert(c->publicFunctions.begin(), c->publicFunctions.end());
+        members.insert(c->publicStatics.begin(), c->publicStatics.end());
         for (const FieldDecl& f : c->fields) {
             members.insert(f.name);
             if (!f.isPublic || f.notSaved || registered.count(f.name)) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "apps/islet/window/draw_list.h"
+#include "engine/core/debug_lines.h"
 #include "engine/core/scene.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/collider.h"
@@ -117,6 +118,15 @@ void PaintNavigation(Scene& scene, DrawList& list) {
             Segment(list, from, corner, color);
             from = corner;
         }
+    }
+}
+
+void PaintDebugLines(Scene& scene, DrawList& list) {
+    const DebugLines* debug = scene.GetSystem<DebugLines>();
+    if (!debug) return;
+    for (const DebugLine& line : debug->lines()) {
+        const Color& c = line.color;
+        Segment(list, line.start, line.end, Vec4(c.r, c.g, c.b, c.a));
     }
 }
 

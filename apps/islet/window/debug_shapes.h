@@ -1,6 +1,6 @@
 #pragma once
 // The debug overlay's lines in the world: the walkable mesh's polygons, the
-// agents' paths ahead, and collider outlines.
+// agents' paths ahead, collider outlines, and the lines game code draws.
 
 namespace islet {
 class Scene;
@@ -14,5 +14,7 @@ struct DrawList;
 void PaintNavigation(Scene& scene, DrawList& list);
 // Outlines of every enabled collider of an active object: solids green, trigger volumes orange.
 void PaintColliders(Scene& scene, DrawList& list);
+// The debug lines that game code asked for and that are still alive, each in its own colour.
+void PaintDebugLines(Scene& scene, DrawList& list);
 
 }  // namespace islet::window

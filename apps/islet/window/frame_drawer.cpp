@@ -14,10 +14,12 @@ void FrameDrawer::Draw(Scene& scene, int width, int height, ImFont* labelFont, b
     if (debug) {
         PaintNavigation(scene, list_);
         PaintColliders(scene, list_);
+        PaintDebugLines(scene, list_);
     }
     meshCount_ = list_.MeshCount();
     renderer_.Draw(list_, camera_);
     hud_.Paint(hudItems_, camera_, labelFont);
+    screenDraw_.Paint(scene, camera_, *ImGui::GetBackgroundDrawList());
 }
 
 void BeginImGuiFrame() {

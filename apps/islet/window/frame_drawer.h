@@ -11,6 +11,7 @@
 #include "apps/islet/window/hud_painter.h"
 #include "apps/islet/window/scene_painter.h"
 #include "apps/islet/window/scene_renderer.h"
+#include "apps/islet/window/screen_draw_painter.h"
 
 struct ImFont;
 
@@ -34,6 +35,7 @@ private:
     SceneRenderer renderer_;
     ScenePainter painter_;
     HudPainter hud_;
+    ScreenDrawPainter screenDraw_;
     DrawList list_;
     HudItems hudItems_;
     CameraView camera_;
