@@ -46,17 +46,17 @@ void EnemySpawnHandler::OnDisable() {
     DayNightCycle::OnNightHappened.Unsubscribe(this);
 }
 
-void EnemySpawnHandler::OnNightHappened() { StartRoutine(SpawnEnemies()); }
+void EnemySpawnHandler::OnNightHappened() {
+    GameManager* hub = GameManager::Instance.get();
+    if (const DayNightCycle* clock = hub ? hub->DayNightCycle.get() : nullptr) night_ = clock->daySwitchesBegun();
+    StartRoutine(SpawnEnemies());
+}
 
 islet::Routine EnemySpawnHandler::SpawnEnemies() {
     GameManager* hub = GameManager::Instance.get();
-    if (!hub || !hub->CanSpawnEnemy()) {
-        // The loop ends here; enemies spawned just before still get their place.
-        std::vector<islet::Ref<islet::SceneObject>> waiting;
-        waiting.swap(unplaced_);
-        for (const auto& go : waiting)
-            if (go) Place(*go);
-        StopAllRoutines();
+    const DayNightCycle* clock = hub ? hub->DayNightCycle.get() : nullptr;
+    if (!hub || !hub->CanSpawnEnemy() || (clock && clock->daySwitchesBegun() != night_)) {
+        EndLoops();
         co_return;
     }
     const PlayerHP* player = hub->PlayerHP.get();
@@ -70,6 +70,15 @@ islet::Routine EnemySpawnHandler::SpawnEnemies() {
     }
     co_await islet::Seconds(spawnInterval);
     StartRoutine(SpawnEnemies());
+}
+
+void EnemySpawnHandler::EndLoops() {
+    // Enemies spawned just before still get their place.
+    std::vector<islet::Ref<islet::SceneObject>> waiting;
+    waiting.swap(unplaced_);
+    for (const auto& go : waiting)
+        if (go) Place(*go);
+    StopAllRoutines();
 }
 
 islet::Routine EnemySpawnHandler::PositionEnemy(islet::Ref<islet::SceneObject> go) {

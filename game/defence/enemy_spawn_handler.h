@@ -2,9 +2,12 @@
 // EnemySpawnHandler: one spawn area. At each night start it runs a spawn
 // loop: every 1.5 s, while the player is within 40 units, it clones a melee
 // enemy under itself and places it at a free point inside its box, until the
-// night's allowance kept by the hub is used up. The search for a free point
-// is bounded: when no draw is free the enemy stands at the freest point
-// drawn, and the area says so once.
+// night's allowance kept by the hub is used up, or the night ends: a day
+// switch (the night's timer, the last enemy destroyed, a respawn) ends the
+// loops, since it also sets the hub's counters back to 0 and loops running on
+// would bring enemies by day. The search for a free point is bounded: when no
+// draw is free the enemy stands at the freest point drawn, and the area says
+// so once.
 
 #include <vector>
 
@@ -40,7 +43,10 @@ private:
     void OnDisable() override;
     void Place(islet::SceneObject& go);
 
+    void EndLoops();
+
     std::vector<islet::Ref<islet::SceneObject>> unplaced_;  // spawned, waiting for their place
+    unsigned night_ = 0;  // the clock's day switches begun when the latest loop started
     bool warnedNoRoom_ = false;
 };
 

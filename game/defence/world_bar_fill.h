@@ -1,0 +1,25 @@
+#pragma once
+// WorldBarFill: shows an image's fill on a bar that stands in the world (an
+// enemy's health over its head), where no canvas draws the image: the
+// object's x scale follows the fill and its left end stays in place.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace islet {
+class Image;
+}
+
+namespace game {
+
+class WorldBarFill : public islet::Component {
+    ISLET_COMPONENT(WorldBarFill)
+public:
+    islet::Ref<islet::Image> image;  // whose fill the bar shows
+    float width = 1;                 // the bar's length when full, in the parent's units
+
+private:
+    void OnLateFrame() override;
+};
+
+}  // namespace game
