@@ -20,7 +20,9 @@ namespace islet {
 
 namespace {
 const char* const untagged = "Untagged";
-bool Findable(const SceneObject& o) { return o.isLive() && !o.isRemoved() && o.activeInHierarchy(); }
+bool Findable(const SceneObject& o) {
+    return o.isLive() && !o.isRemoved() && o.activeInHierarchy();
+}
 }  // namespace
 
 Scene::Scene() = default;
@@ -451,9 +453,11 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
     if (tag == untagged) {
         SceneObject* found = nullptr;
-        ForEachObject([&](SceneObject& o) {
-            if (!found && o.tag == tag) found = &o;
-        }, false);
+        ForEachObject(
+            [&](SceneObject& o) {
+                if (!found && o.tag == tag) found = &o;
+            },
+            false);
         return found;
     }
     auto it = tagged_.find(tag);
@@ -472,9 +476,11 @@ std::vector<SceneObject*> Scene::FindObjectsWithTag(const std::string& tag) cons
 void Scene::FindObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
     out.clear();
     if (tag == untagged) {
-        ForEachObject([&](SceneObject& o) {
-            if (o.tag == tag) out.push_back(&o);
-        }, false);
+        ForEachObject(
+            [&](SceneObject& o) {
+                if (o.tag == tag) out.push_back(&o);
+            },
+            false);
         return;
     }
     auto it = tagged_.find(tag);

@@ -1,8 +1,8 @@
 #include "engine/core/scene_object.h"
 
-#include "engine/core/scene.h"
-
 #include <utility>
+
+#include "engine/core/scene.h"
 
 namespace islet {
 

@@ -50,8 +50,7 @@ void Bullet::HitTarget() {
     if (hit_) return;
     hit_ = true;
     if (impactEffect) {
-        if (islet::SceneObject* effect =
-                islet::Clone(*impactEffect, transform().position(), transform().rotation()))
+        if (islet::SceneObject* effect = islet::Clone(*impactEffect, transform().position(), transform().rotation()))
             scene().Remove(*effect, impactLife);
     }
     scene().Remove(object());

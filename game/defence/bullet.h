@@ -17,9 +17,9 @@ class Bullet : public islet::Component {
 public:
     islet::Ref<islet::Transform> target;  // what the bullet homes in on
     int damage = 0;
-    float speed = 70;  // units per second
+    float speed = 70;                             // units per second
     islet::Ref<islet::SceneObject> impactEffect;  // template shown at impact; removes itself after 2 s
-    bool isEnemyBullet = false;  // set on the template of the ranged enemies' bullets
+    bool isEnemyBullet = false;                   // set on the template of the ranged enemies' bullets
 
     void Seek(islet::Ref<islet::Transform> newTarget) { target = newTarget; }
     void SetDamage(int newDamage) { damage = newDamage; }

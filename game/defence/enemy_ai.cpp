@@ -45,9 +45,13 @@ void EnemyAI::OnDisable() {
     DayNightCycle::OnDayHappened.Unsubscribe(this);
 }
 
-void EnemyAI::OnPlayerDied() { scene().Remove(object()); }
+void EnemyAI::OnPlayerDied() {
+    scene().Remove(object());
+}
 
-void EnemyAI::OnNightEnded() { scene().Remove(object()); }
+void EnemyAI::OnNightEnded() {
+    scene().Remove(object());
+}
 
 void EnemyAI::SetRandomSize() {
     const float r = scene().random.Range(minSize, maxSize);

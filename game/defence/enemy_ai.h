@@ -21,12 +21,12 @@ class PlayerHP;
 class EnemyAI : public islet::Component {
     ISLET_COMPONENT(EnemyAI)
 public:
-    islet::Ref<PlayerHP> playerHP;          // found by a scene search when enabled
-    islet::Ref<islet::NavAgent> agent;      // the enemy's own agent
-    bool canMove = true;                    // chases: the destination follows the target every physics step
-    islet::Ref<islet::Transform> target;    // the object of playerHP
+    islet::Ref<PlayerHP> playerHP;                // found by a scene search when enabled
+    islet::Ref<islet::NavAgent> agent;            // the enemy's own agent
+    bool canMove = true;                          // chases: the destination follows the target every physics step
+    islet::Ref<islet::Transform> target;          // the object of playerHP
     islet::Ref<islet::AnimationController> anim;  // "Walk", "Attack", "Victory", "Die"
-    bool isAttacking = false;               // the player is inside the reach
+    bool isAttacking = false;                     // the player is inside the reach
     bool isDead = false;
 
     // The player died / the night ended: the enemy leaves the scene, uncounted.

@@ -22,7 +22,7 @@ class PlayerHP;
 class EnemyAttack : public islet::Component {
     ISLET_COMPONENT(EnemyAttack)
 public:
-    islet::Ref<EnemyAI> enemyAI;  // on this object or its ancestors
+    islet::Ref<EnemyAI> enemyAI;    // on this object or its ancestors
     islet::Ref<PlayerHP> playerHp;  // found by a scene search
     // The material of the renderer on the object tagged "PlayerMat".
     islet::AssetRef<islet::Material> playerMat;

@@ -23,7 +23,7 @@ public:
     int currentHealth = 0;
     // The bar's fill image; its parent is the whole bar.
     islet::Ref<islet::SceneObject> healthUI;
-    bool isEventEnemy = false;  // set on the template of the ranged event enemies
+    bool isEventEnemy = false;                        // set on the template of the ranged event enemies
     islet::Ref<EventSpawnHandler> eventSpawnHandler;  // the event that spawned this enemy
     bool isDead = false;
 

@@ -31,8 +31,7 @@ void HealthBar::SetMaxHealth(int health) {
         s->SetMaxValue(static_cast<float>(health));
         s->SetValue(static_cast<float>(health));
     }
-    if (islet::Image* image = fill.get())
-        image->color = gradient ? gradient->Evaluate(1) : Color::White();
+    if (islet::Image* image = fill.get()) image->color = gradient ? gradient->Evaluate(1) : Color::White();
 }
 
 void HealthBar::SetHealth(int health) {

@@ -18,7 +18,7 @@ namespace game {
 class HealthBar : public islet::Component {
     ISLET_COMPONENT(HealthBar)
 public:
-    islet::Ref<islet::Slider> slider;  // its maximum is the maximum health
+    islet::Ref<islet::Slider> slider;           // its maximum is the maximum health
     islet::AssetRef<islet::Gradient> gradient;  // fill colour by normalized health, 0 empty .. 1 full
     islet::Ref<islet::Image> fill;
     float currentValue = 0;  // the value the slider eases toward

@@ -23,16 +23,16 @@ class PlayerHP;
 class RangedEnemyAI : public islet::Component {
     ISLET_COMPONENT(RangedEnemyAI)
 public:
-    islet::Ref<PlayerHP> playerHP;        // found by a scene search when enabled
-    islet::Ref<islet::NavAgent> agent;    // the enemy's own agent
-    bool canMove = true;                  // walks toward the player
-    islet::Ref<islet::Transform> target;  // the child "Target" of the player's health object: the aim point
+    islet::Ref<PlayerHP> playerHP;                // found by a scene search when enabled
+    islet::Ref<islet::NavAgent> agent;            // the enemy's own agent
+    bool canMove = true;                          // walks toward the player
+    islet::Ref<islet::Transform> target;          // the child "Target" of the player's health object: the aim point
     islet::Ref<islet::AnimationController> anim;  // "Walk", "RangedAttack", "MeleeAttack", "Victory", "Die"
     bool isAttackingRanged = false;
     bool isAttackingMelee = false;
     bool isDead = false;
-    float maxDistance = 7;                    // shooting distance
-    islet::Ref<islet::Transform> shootPos;    // the muzzle: where bullets start, and their rotation
+    float maxDistance = 7;                      // shooting distance
+    islet::Ref<islet::Transform> shootPos;      // the muzzle: where bullets start, and their rotation
     islet::Ref<islet::SceneObject> objToShoot;  // the bullet template, an enemy bullet
 
     // A random uniform scale in [0.8, 1.4].

@@ -22,15 +22,15 @@ namespace game {
 class Turret : public islet::Component {
     ISLET_COMPONENT(Turret)
 public:
-    islet::Ref<islet::Transform> target;      // the current aim; absent until the first pick
-    islet::Ref<islet::MeshRenderer> rend;     // new targets are picked only while it is visible
-    int turretDamage = 35;                    // per bullet
-    float speed = 10;                         // turning rate factor, per second
+    islet::Ref<islet::Transform> target;          // the current aim; absent until the first pick
+    islet::Ref<islet::MeshRenderer> rend;         // new targets are picked only while it is visible
+    int turretDamage = 35;                        // per bullet
+    float speed = 10;                             // turning rate factor, per second
     islet::Ref<islet::SceneObject> rotatingPart;  // the head that turns
     std::string enemyTag = "Enemy";
-    float range = 5;         // pick range, units
-    float fireRate = 5;      // shots per second
-    float fireCountdown = 0;  // seconds until the next shot
+    float range = 5;                                // pick range, units
+    float fireRate = 5;                             // shots per second
+    float fireCountdown = 0;                        // seconds until the next shot
     islet::Ref<islet::SceneObject> bulletTemplate;  // carries Bullet
     islet::Ref<islet::Transform> firePoint;         // where bullets start, with its rotation
 

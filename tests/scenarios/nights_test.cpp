@@ -21,20 +21,26 @@ std::string Script(const std::filesystem::path& folder) {
 - {at: 4.0, tap: /Hud/BuyPanel/BuyButton}
 - {at: 4.5, walk_to: [0, -1], radius: 0.2}
 - {at: 6.0, walk_to: [4.2, 0], radius: 0.2}
-- {at: 9.5, snapshot: )" + at("night.json") + R"(}
+- {at: 9.5, snapshot: )" +
+           at("night.json") + R"(}
 - {at: 12.0, walk_to: [11, 1], radius: 0.2}
-- {at: 30.0, snapshot: )" + at("dawn.json") + R"(}
+- {at: 30.0, snapshot: )" +
+           at("dawn.json") + R"(}
 - {at: 31.0, walk_to: [10, -4.4], radius: 0.2}
 - {at: 36.0, walk_to: [5.6, -10], radius: 0.2}
 - {at: 42.0, walk_to: [0, -11], radius: 0.3}
 - {at: 46.0, tap: /Hud/BuyPanel/BuyButton}
-- {at: 46.1, snapshot: )" + at("bought.json") + R"(}
-- {at: 47.0, snapshot: )" + at("healed.json") + R"(}
+- {at: 46.1, snapshot: )" +
+           at("bought.json") + R"(}
+- {at: 47.0, snapshot: )" +
+           at("healed.json") + R"(}
 - {at: 47.5, walk_to: [-2, 0], radius: 0.3}
 - {at: 50.0, key: B}
-- {at: 75.0, snapshot: )" + at("fallen.json") + R"(}
+- {at: 75.0, snapshot: )" +
+           at("fallen.json") + R"(}
 - {at: 76.0, tap: /Hud/RespawnPanel/RespawnButton}
-- {at: 76.1, snapshot: )" + at("respawned.json") + R"(}
+- {at: 76.1, snapshot: )" +
+           at("respawned.json") + R"(}
 )";
 }
 

@@ -1,5 +1,3 @@
-#include "game/defence/enemy_spawn_handler.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/physics/colliders.h"
@@ -9,6 +7,7 @@
 #include "game/defence/day_night_cycle.h"
 #include "game/defence/enemy_ai.h"
 #include "game/defence/enemy_hp.h"
+#include "game/defence/enemy_spawn_handler.h"
 #include "game/defence/player_hp.h"
 #include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"

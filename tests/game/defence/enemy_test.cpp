@@ -1,5 +1,3 @@
-#include "game/defence/enemy_ai.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/data/clone.h"
@@ -12,6 +10,7 @@
 #include "game/common/score_handler.h"
 #include "game/defence/bullet.h"
 #include "game/defence/day_night_cycle.h"
+#include "game/defence/enemy_ai.h"
 #include "game/defence/enemy_attack.h"
 #include "game/defence/enemy_hp.h"
 #include "game/defence/player_hp.h"
