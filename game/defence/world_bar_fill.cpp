@@ -15,7 +15,8 @@ void WorldBarFill::OnLateFrame() {
     const float fill = shown->fill();
     islet::Transform& t = transform();
     t.localScale.x = width * fill;
-    t.localPosition.x = -width * (1 - fill) * 0.5f;
+    // The bar faces the camera, so its +x end is the one on the left of the screen.
+    t.localPosition.x = width * (1 - fill) * 0.5f;
 }
 
 }  // namespace game

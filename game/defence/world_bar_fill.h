@@ -1,7 +1,8 @@
 #pragma once
 // WorldBarFill: shows an image's fill on a bar that stands in the world (an
 // enemy's health over its head), where no canvas draws the image: the
-// object's x scale follows the fill and its left end stays in place.
+// object's x scale follows the fill and the end on the left of the screen
+// stays in place (the bar is turned toward the camera).
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
