@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
 #include "engine/physics/colliders.h"
 #include "engine/ui/gradient.h"
 #include "engine/ui/image.h"
@@ -171,6 +172,15 @@ TEST_F(PlayerHPTest, TheRespawnStartsADaySwitchAndClearsTheCounters) {
     EXPECT_EQ(hub->enemiesDestroyed, 0);
     EXPECT_EQ(Infos().back(), "Switching to day!");
     EXPECT_FALSE(clock.clock->isNight);
+}
+
+TEST_F(PlayerHPTest, TheDevelopmentKeyHurtsByFive) {
+    Input::Of(scene).PressKey("Space");
+    Frame();
+    Input::Of(scene).ReleaseKey("Space");
+    Frame();
+    EXPECT_EQ(health->currentHealth, 95);
+    EXPECT_EQ(bar->currentValue, 95);
 }
 
 TEST_F(PlayerHPTest, DieTakesAThousandWithoutTheDeathSteps) {
