@@ -1,8 +1,10 @@
 #include "game/defence/enemy_attack.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/core/scene.h"
+#include "engine/data/asset.h"
 #include "engine/data/registry.h"
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
@@ -52,7 +54,11 @@ void EnemyAttack::OnFirstFrame() {
 }
 
 void EnemyAttack::OnDisable() {
-    while (flashes_ > 0) EndFlash();
+    // A scene being cleared drops its assets before its objects: then the flash is only forgotten.
+    const Material* mat = playerMat.get();
+    const auto& assets = islet::AssetStore::Of(scene()).assets();
+    const bool alive = std::any_of(assets.begin(), assets.end(), [&](const auto& a) { return a.get() == mat; });
+    while (flashes_ > 0) EndFlash(alive);
 }
 
 void EnemyAttack::AttackPlayer() {
@@ -65,7 +71,7 @@ void EnemyAttack::AttackPlayer() {
 islet::Routine EnemyAttack::AttackIndicator() {
     BeginFlash();
     co_await islet::Seconds(flashSeconds);
-    EndFlash();
+    EndFlash(true);
 }
 
 void EnemyAttack::BeginFlash() {
@@ -77,17 +83,17 @@ void EnemyAttack::BeginFlash() {
     mat->color = flashColor;
 }
 
-void EnemyAttack::EndFlash() {
+void EnemyAttack::EndFlash(bool restore) {
     Material* mat = playerMat.get();
     if (!mat || flashes_ <= 0) return;
     --flashes_;
     auto flash = Flashes().find(mat);
     if (flash == Flashes().end()) {
-        mat->color = playerDefaultColor;
+        if (restore) mat->color = playerDefaultColor;
         return;
     }
     if (--flash->second.showing > 0) return;
-    mat->color = flash->second.rest;
+    if (restore) mat->color = flash->second.rest;
     Flashes().erase(flash);
 }
 

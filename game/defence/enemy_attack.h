@@ -39,7 +39,8 @@ private:
     void OnFirstFrame() override;
     void OnDisable() override;
     void BeginFlash();
-    void EndFlash();
+    // Ends one of this component's flashes; the body gets its colour back when it was the last and restore is set.
+    void EndFlash(bool restore);
 
     int flashes_ = 0;  // this component's flashes still showing
 };

@@ -31,13 +31,16 @@ protected:
     GameManager* hub = nullptr;
     SceneObject* player = nullptr;
     PlayerHP* health = nullptr;
-    Material suit;
-    AnimationGraph graph;  // every parameter either kind of enemy sets
+    Material* suitAsset = nullptr;  // the scene's asset, as the content's materials are
+    AnimationGraph graph;           // every parameter either kind of enemy sets
 
     void SetUp() override {
         PlayerHP::OnPlayerDied.Clear();
         DayNightCycle::OnDayHappened.Clear();
-        suit.color = Color(0, 0, 1, 1);
+        auto owned = std::make_unique<Material>();
+        owned->name = "Suit";
+        owned->color = Color(0, 0, 1, 1);
+        suitAsset = static_cast<Material*>(AssetStore::Of(scene).Add(std::move(owned)));
         for (const char* name : {"Walk", "Attack", "Victory", "Die", "RangedAttack", "MeleeAttack"})
             graph.parameters.push_back({name, AnimationParameterKind::Bool, 0});
         ledger = testing::AddLedger(scene);
@@ -47,7 +50,7 @@ protected:
         health = player->AddComponent<PlayerHP>();
         SceneObject* bodyModel = scene.CreateObject("Body", &player->transform());
         bodyModel->tag = "PlayerMat";
-        bodyModel->AddComponent<MeshRenderer>()->material = &suit;
+        bodyModel->AddComponent<MeshRenderer>()->material = suitAsset;
         scene.CreateObject("Target", &player->transform())->transform().localPosition = {0, 1.2f, 0};
         hub->player = player;
         hub->PlayerHP = health;
@@ -182,6 +185,7 @@ TEST_F(EnemyTest, AMeleeEnemyStandsInVictoryOnceThePlayerHasNoHealth) {
 }
 
 TEST_F(EnemyTest, ABlowFlashesTheBodyRedAndEveryFlashEndsOnTheBodysOwnColour) {
+    Material& suit = *suitAsset;
     const Color own = suit.color;
     const Color red(1, 0, 0, 1);
     Melee a = AddMelee({0, 0, 0});
@@ -206,6 +210,10 @@ TEST_F(EnemyTest, ABlowFlashesTheBodyRedAndEveryFlashEndsOnTheBodysOwnColour) {
     scene.Remove(*b.root);
     Frame();
     EXPECT_EQ(suit.color, own);
+
+    // A scene cleared in the middle of a flash drops the material first: the flash is only forgotten.
+    a.attack->AttackPlayer();
+    scene.Clear();
 }
 
 class RangedTest : public EnemyTest {
