@@ -14,6 +14,8 @@ inline constexpr const char vacuumSpeed[] = "VacuumSpeed";
 inline constexpr const char vacuumUnlocked[] = "VacuumUnlocked";
 inline constexpr const char jarUnlocked[] = "JarUnlocked";
 inline constexpr const char companionUnlocked[] = "CompanionUnlocked";
+// The capacity of the farm upgraded last, for every farm. Each farm also keeps its own under this
+// prefix followed by its id ("SlimeCapacity3"), which a restore prefers.
 inline constexpr const char slimeCapacity[] = "SlimeCapacity";
 inline constexpr const char enemySpawnCount[] = "EnemySpawnCount";
 inline constexpr const char dayNight[] = "DayNight";
