@@ -48,7 +48,7 @@ public:
     islet::Ref<islet::SceneObject> level1Farm;
     islet::Ref<islet::SceneObject> level2Farm;
     islet::Ref<islet::SceneObject> level3Farm;
-    islet::Ref<Turret> turret;              // found on the same object when it wakes
+    islet::Ref<Turret> turret;               // found on the same object when it wakes
     islet::Ref<SlimeFarmHandler> slimeFarm;  // found on the same object when it wakes
 
     // One level up, with its effects, the doubled price and the stored level and price.
