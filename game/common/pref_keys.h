@@ -35,6 +35,8 @@ inline constexpr const char turretUpgradePrice[] = "TurretUpgradePrice";
 inline constexpr const char medbay[] = "Medbay";
 inline constexpr const char marketUnlocked[] = "MarketUnlocked";
 inline constexpr const char event[] = "Event";
+// The reward claimed from a won event ("Reward3" holds 1 or 2).
+inline constexpr const char reward[] = "Reward";
 
 // The key of one member of a family: the prefix, then the id in decimal ("MapTile-3" for -3).
 inline std::string Keyed(const char* prefix, int id) { return prefix + std::to_string(id); }

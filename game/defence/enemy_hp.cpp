@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "game/common/saturating.h"
 #include "game/defence/enemy_ai.h"
+#include "game/defence/event_spawn_handler.h"
 #include "game/defence/ranged_enemy_ai.h"
 
 namespace game {
@@ -46,6 +47,8 @@ void EnemyHP::TakeDamage(int damage) {
         melee->IsDead();
     }
     if (islet::SceneObject* whole = bar ? bar->parent() : nullptr) whole->SetActive(false);
+    if (isEventEnemy)
+        if (EventSpawnHandler* event = eventSpawnHandler.get()) event->CheckRemainingEnemies();
     isDead = true;
 }
 

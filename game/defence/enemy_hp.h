@@ -1,8 +1,8 @@
 #pragma once
 // EnemyHP: the health of both kinds of enemy. Turret bullets lower it and
 // its bar's fill shows what is left; the first blow that brings it to 0 or
-// below runs the enemy's death steps and hides the bar, later ones only
-// lower the fill.
+// below runs the enemy's death steps and hides the bar (an event enemy's
+// death also counts down its event's wave), later ones only lower the fill.
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
