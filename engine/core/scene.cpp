@@ -18,6 +18,13 @@
 
 namespace islet {
 
+namespace {
+const char* const untagged = "Untagged";
+bool Findable(const SceneObject& o) {
+    return o.isLive() && !o.isRemoved() && o.activeInHierarchy();
+}
+}  // namespace
+
 Scene::Scene() = default;
 
 Scene::~Scene() {
@@ -405,6 +412,7 @@ void Scene::DestroyTree(SceneObject& root) {
 }
 
 void Scene::Disown(SceneObject& object) {
+    if (object.tag != untagged) Untag(object, object.tag);
     std::size_t slot = object.ownerSlot_;
     ISLET_ASSERT(slot < owned_.size() && owned_[slot].get() == &object, "each object is owned once");
     deadObjects_.push_back(std::move(owned_[slot]));
@@ -417,6 +425,7 @@ void Scene::Disown(SceneObject& object) {
 
 void Scene::Clear() {
     for (auto& s : systems_) s->SceneClearing(*this);
+    tagged_.clear();
     while (!roots_.empty()) DestroyTree(*roots_.back());
     while (!detached_.empty()) DestroyTree(*detached_.back());
     pendingObjects_.clear();
@@ -442,19 +451,54 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
 }
 
 SceneObject* Scene::FindWithTag(const std::string& tag) const {
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.tag == tag) found = &o;
-    }, false);
-    return found;
+    if (tag == untagged) {
+        SceneObject* found = nullptr;
+        ForEachObject(
+            [&](SceneObject& o) {
+                if (!found && o.tag == tag) found = &o;
+            },
+            false);
+        return found;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (Findable(*o)) return o;
+    return nullptr;
 }
 
 std::vector<SceneObject*> Scene::FindObjectsWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    ForEachObject([&](SceneObject& o) {
-        if (o.tag == tag) found.push_back(&o);
-    }, false);
+    FindObjectsWithTag(tag, found);
     return found;
+}
+
+void Scene::FindObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
+    out.clear();
+    if (tag == untagged) {
+        ForEachObject(
+            [&](SceneObject& o) {
+                if (o.tag == tag) out.push_back(&o);
+            },
+            false);
+        return;
+    }
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    for (SceneObject* o : it->second)
+        if (Findable(*o)) out.push_back(o);
+}
+
+void Scene::TagChanged(SceneObject& object, const std::string& old) {
+    if (old != untagged) Untag(object, old);
+    if (object.tag != untagged) tagged_[object.tag.str()].push_back(&object);
+}
+
+void Scene::Untag(SceneObject& object, const std::string& tag) {
+    auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return;
+    std::erase(it->second, &object);
+    if (it->second.empty()) tagged_.erase(it);
 }
 
 SceneObject* Scene::Find(const std::string& name) const {

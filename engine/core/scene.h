@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -73,8 +74,12 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // By tag the order is the order in which the objects took the tag, and the cost grows with the
+    // number of objects that carry it, not with the scene ("Untagged" walks the tree).
     SceneObject* FindWithTag(const std::string& tag) const;
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    // The same into out (cleared first), which keeps its memory from call to call.
+    void FindObjectsWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
     // The first active object with this name.
     SceneObject* Find(const std::string& name) const;
     // Visits every live object in tree order (parents before children).
@@ -141,6 +146,8 @@ public:
     void ActivateObjects(const std::vector<SceneObject*>& changed);
     void ComponentAdded(Component& component);
     void ComponentEnabledChanged(Component& component);
+    // Used by ObjectTag: object's tag has changed from old.
+    void TagChanged(SceneObject& object, const std::string& old);
 
 private:
     enum List { kFrameList = 0, kPhysicsList = 1, kLateList = 2 };
@@ -162,7 +169,11 @@ private:
     template <class F>
     void ForEachSystem(F&& call);
 
+    void Untag(SceneObject& object, const std::string& tag);
+
     std::vector<std::string> layers_{"Default"};
+    // Every object of the scene (live or not) with a tag other than "Untagged", by tag.
+    std::unordered_map<std::string, std::vector<SceneObject*>> tagged_;
     std::vector<std::unique_ptr<SceneObject>> owned_;
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> detached_;

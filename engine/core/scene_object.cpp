@@ -1,8 +1,17 @@
 #include "engine/core/scene_object.h"
 
+#include <utility>
+
 #include "engine/core/scene.h"
 
 namespace islet {
+
+ObjectTag& ObjectTag::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::exchange(value_, std::move(value));
+    owner_.scene().TagChanged(owner_, old);
+    return *this;
+}
 
 SceneObject::SceneObject(Scene& scene, std::string objectName)
     : name(std::move(objectName)), scene_(&scene), transform_(*this) {}

@@ -3,6 +3,7 @@
 // children. Objects are created and removed through their Scene.
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,28 @@
 namespace islet {
 
 class Scene;
+class SceneObject;
+
+// An object's tag: text that reads and compares like a string. Assigning it keeps the scene's index of
+// tagged objects up to date, so a search by tag costs as much as the objects with that tag, not the scene.
+class ObjectTag {
+public:
+    explicit ObjectTag(SceneObject& owner) : owner_(owner) {}
+    ObjectTag(const ObjectTag&) = delete;
+    ObjectTag& operator=(const ObjectTag& other) { return *this = other.value_; }
+    ObjectTag& operator=(std::string value);
+    ObjectTag& operator=(const char* value) { return *this = std::string(value); }
+
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    friend bool operator==(const ObjectTag& a, const std::string& b) { return a.value_ == b; }
+    friend bool operator==(const ObjectTag& a, const char* b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const ObjectTag& t) { return out << t.value_; }
+
+private:
+    SceneObject& owner_;
+    std::string value_ = "Untagged";
+};
 
 class SceneObject : public Object {
 public:
@@ -19,7 +42,7 @@ public:
     ~SceneObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    ObjectTag tag{*this};
     int layer = 0;  // index into the scene's layer names
 
     Scene& scene() const { return *scene_; }

@@ -273,8 +273,10 @@ bool Loader::ApplyProperty(SceneObject& object, const std::string& key, const Do
     if (key == "name" || key == "tag") {
         if (!value.isScalar())
             Error(file, value, keyPath, "expected text");
+        else if (key == "name")
+            object.name = value.scalar;
         else
-            (key == "name" ? object.name : object.tag) = value.scalar;
+            object.tag = value.scalar;
     } else if (key == "layer") {
         double number;
         int index = -1;

@@ -97,7 +97,7 @@ Ordered ObjectJson(SceneObject& o, SnapshotPaths& paths) {
     Ordered out = Ordered::object();
     out["path"] = paths.Of(o);
     out["name"] = o.name;
-    out["tag"] = o.tag;
+    out["tag"] = o.tag.str();
     out["layer"] = o.layerName();
     out["active"] = o.activeSelf();
     out["activeInHierarchy"] = o.activeInHierarchy();

@@ -62,6 +62,12 @@ public:
     void EnableRespawnPanel();
     // Development aid: 500 gold through the ledger.
     void AddGoldDebug();
+    // A counted enemy died: coins fly from the player, 10 gold is paid, and once every enemy spawned
+    // so far is destroyed the day switch starts and the counters go back to 0.
+    void EnemyDestroyed();
+    // Bound to the respawn panel's button: a day switch starts, the player comes back where it fell
+    // at full health and normal speed, the panel hides and the counters go back to 0.
+    void RespawnPlayer();
 
 private:
     void OnWake() override;

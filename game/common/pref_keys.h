@@ -14,6 +14,8 @@ inline constexpr const char vacuumSpeed[] = "VacuumSpeed";
 inline constexpr const char vacuumUnlocked[] = "VacuumUnlocked";
 inline constexpr const char jarUnlocked[] = "JarUnlocked";
 inline constexpr const char companionUnlocked[] = "CompanionUnlocked";
+// The capacity of the farm upgraded last, for every farm. Each farm also keeps its own under this
+// prefix followed by its id ("SlimeCapacity3"), which a restore prefers.
 inline constexpr const char slimeCapacity[] = "SlimeCapacity";
 inline constexpr const char enemySpawnCount[] = "EnemySpawnCount";
 inline constexpr const char dayNight[] = "DayNight";
@@ -33,6 +35,8 @@ inline constexpr const char turretUpgradePrice[] = "TurretUpgradePrice";
 inline constexpr const char medbay[] = "Medbay";
 inline constexpr const char marketUnlocked[] = "MarketUnlocked";
 inline constexpr const char event[] = "Event";
+// The reward claimed from a won event ("Reward3" holds 1 or 2).
+inline constexpr const char reward[] = "Reward";
 
 // The key of one member of a family: the prefix, then the id in decimal ("MapTile-3" for -3).
 inline std::string Keyed(const char* prefix, int id) { return prefix + std::to_string(id); }

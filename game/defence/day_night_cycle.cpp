@@ -152,6 +152,7 @@ void DayNightCycle::BeginDaySwitch() {
     isNight = false;
     Announce("DAYTIME");
     ++nightSwitchEpoch_;
+    ++daySwitchesBegun_;
     waterLerpColor = dayWaterColor;
     // The ambient colour moves only this one step of the switch.
     BlendAmbient(ambientDayColor);

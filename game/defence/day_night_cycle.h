@@ -55,6 +55,8 @@ public:
     void ResetDayNightCycle();
     // Starts SetNight (for scene data: a button or an animation event).
     void SetNightFirstTurret();
+    // How many day switches have begun: a night's work (the enemy spawn loops) ends when this moves on.
+    unsigned daySwitchesBegun() const { return daySwitchesBegun_; }
 
 private:
     void OnFirstFrame() override;
@@ -75,6 +77,7 @@ private:
     // A switch that sees its epoch moved on after a wait has been stopped by the opposite switch.
     unsigned daySwitchEpoch_ = 0;
     unsigned nightSwitchEpoch_ = 0;
+    unsigned daySwitchesBegun_ = 0;
 };
 
 }  // namespace game

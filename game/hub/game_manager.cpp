@@ -11,7 +11,10 @@
 #include "game/common/score_handler.h"
 #include "game/common/single_instance.h"
 #include "game/common/stored_values.h"
+#include "game/defence/day_night_cycle.h"
 #include "game/player/camera_follow.h"
+#include "game/player/player.h"
+#include "game/progress/gold_lerp.h"
 
 namespace game {
 
@@ -24,6 +27,7 @@ constexpr int defaultEnemySpawnCount = 4;
 // No island holds enough turrets to come near this; a stored allowance beyond it is damage.
 constexpr int maxEnemySpawnCount = 1000;
 constexpr int debugGold = 500;
+constexpr int killGold = 10;
 }  // namespace
 
 ISLET_REGISTER(GameManager) {
@@ -46,7 +50,9 @@ ISLET_REGISTER(GameManager) {
         .Op("EnemySpawned", &GameManager::EnemySpawned)
         .Op("ResetEnemies", &GameManager::ResetEnemies)
         .Op("EnableRespawnPanel", &GameManager::EnableRespawnPanel)
-        .Op("AddGoldDebug", &GameManager::AddGoldDebug);
+        .Op("AddGoldDebug", &GameManager::AddGoldDebug)
+        .Op("EnemyDestroyed", &GameManager::EnemyDestroyed)
+        .Op("RespawnPlayer", &GameManager::RespawnPlayer);
 }
 
 void GameManager::OnWake() {
@@ -74,6 +80,24 @@ void GameManager::EnableRespawnPanel() {
 
 void GameManager::AddGoldDebug() {
     if (ScoreHandler::Instance) ScoreHandler::Instance->AddGold(debugGold);
+}
+
+void GameManager::EnemyDestroyed() {
+    enemiesDestroyed = SaturatingAdd(enemiesDestroyed, 1);
+    if (game::GoldLerp* flight = GoldLerp.get())
+        if (player) flight->StartCoinAnim(player->transform());
+    if (ScoreHandler::Instance) ScoreHandler::Instance->AddGold(killGold);
+    if (enemiesSpawned == enemiesDestroyed) {
+        if (game::DayNightCycle* clock = DayNightCycle.get()) clock->SetDay();
+        ResetEnemies();
+    }
+}
+
+void GameManager::RespawnPlayer() {
+    if (auto* clock = scene().FindObjectOfType<game::DayNightCycle>()) clock->ResetDayNightCycle();
+    if (Player* character = player ? player->GetComponent<Player>() : nullptr) character->Respawn();
+    if (respawnPanel) respawnPanel->SetActive(false);
+    ResetEnemies();
 }
 
 }  // namespace game

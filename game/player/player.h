@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/physics/layer_mask.h"
+#include "game/common/player_life.h"
 
 namespace islet {
 class AnimationController;
@@ -22,7 +23,7 @@ namespace game {
 
 class PlayerHP;
 
-class Player : public islet::Component {
+class Player : public islet::Component, public PlayerLife {
     ISLET_COMPONENT(Player)
 
 public:
@@ -56,7 +57,7 @@ public:
     // with a warning).
     void LoadVacuumValues();
     // Health reached 0: "Die" on, speed 0, the hub shows its respawn panel.
-    void Dead();
+    void Dead() override;
     // Revives the health, restores the hub's playerMoveSpeed, "Die" off. The character is not moved.
     void Respawn();
 

@@ -211,7 +211,10 @@ void SlimeFarmHandler::RemoveSlime() {
 void SlimeFarmHandler::Upgrade() {
     maxGold = SaturatingAdd(maxGold, 25);
     slimeCapacity = SaturatingAdd(slimeCapacity, 2);
-    Prefs::Of(scene()).SetInt(prefkey::slimeCapacity, slimeCapacity);
+    auto& prefs = Prefs::Of(scene());
+    prefs.SetInt(prefkey::slimeCapacity, slimeCapacity);
+    // The shared key holds only the farm upgraded last; each farm restores from its own.
+    if (load) prefs.SetInt(prefkey::Keyed(prefkey::slimeCapacity, load->id), slimeCapacity);
     UpdateCapacityText();
 }
 

@@ -59,7 +59,7 @@ public:
     islet::Routine GetGold();
     // Pays the waiting gold into the ledger, with the coin flight.
     void Collect();
-    // One upgrade: maxGold +25, capacity +2, "SlimeCapacity" stored.
+    // One upgrade: maxGold +25, capacity +2, stored under "SlimeCapacity" and "SlimeCapacity" + id.
     void Upgrade();
     void OnNightHappened();
 

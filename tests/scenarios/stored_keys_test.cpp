@@ -17,6 +17,9 @@
 #include "game/common/pref_keys.h"
 #include "game/common/score_handler.h"
 #include "game/defence/day_night_cycle.h"
+#include "game/defence/player_hp.h"
+#include "game/defence/ranged_enemy_ai.h"
+#include "game/player/player.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/world/tile_bying_handler.h"
 #include "tests/support/main_game_fixture.h"
@@ -59,6 +62,7 @@ const Family kFamilies[] = {
     {prefkey::slimeFarmUpgrade, 7}, {prefkey::slimeFarmUpgradePrice, 7}, {prefkey::slimesInFarm, 7},
     {prefkey::turret, 6},           {prefkey::turretUpgrade, 6},         {prefkey::turretUpgradePrice, 6},
     {prefkey::medbay, 1},           {prefkey::marketUnlocked, 1},        {prefkey::event, 3},
+    {prefkey::reward, 3},
 };
 // Ids no entity of the island has.
 const int kStrayIds[] = {0, -1, intMax, intMin, 99999};
@@ -224,6 +228,43 @@ TEST_F(StoredKeysTest, OrdinaryValuesKeepTheirMeaning) {
          [&] {
              EXPECT_TRUE(Active("/Island/TutorialFarm/Farm"));
              EXPECT_EQ(Get<game::SlimeFarmHandler>("/Island/TutorialFarm/Farm")->slimeInBarnCount, 3);
+         }},
+        {"MapTile of a camp's tile: its wave comes", [](PreferenceStore& p) { p.SetInt("MapTile4", 4); },
+         [&] {
+             EXPECT_TRUE(Active("/Island/Tile_1_-2/Floor/EventCamp"));
+             EXPECT_GE(scene.FindObjectsOfType<game::RangedEnemyAI>().size(), 2u);
+         }},
+        {"Event of a camp: no wave, and the reward never chosen stands by the fire",
+         [](PreferenceStore& p) {
+             p.SetInt("MapTile4", 4);
+             p.SetInt("Event1", 1);
+         },
+         [&] {
+             EXPECT_TRUE(scene.FindObjectsOfType<game::RangedEnemyAI>().empty());
+             EXPECT_TRUE(Active("/Island/Tile_1_-2/Floor/EventCamp/RewardSpot/Reward"));
+             EXPECT_EQ(Get<game::PlayerHP>("/Player")->maxHealth, 100);
+         }},
+        {"Reward 2 of a won camp: more health, and the reward is not placed again",
+         [](PreferenceStore& p) {
+             p.SetInt("MapTile4", 4);
+             p.SetInt("Event1", 1);
+             p.SetInt("Reward1", 2);
+         },
+         [&] {
+             EXPECT_EQ(Get<game::PlayerHP>("/Player")->maxHealth, 120);
+             EXPECT_EQ(Get<game::PlayerHP>("/Player")->currentHealth, 120);
+             EXPECT_FALSE(Object("/Island/Tile_1_-2/Floor/EventCamp/RewardSpot/Reward"));
+         }},
+        {"Reward 1 of a camp whose tile is not yet back: the speed all the same",
+         [](PreferenceStore& p) {
+             p.SetInt("Event2", 2);
+             p.SetInt("Reward2", 1);
+         },
+         [&] {
+             const game::Player* player = Get<game::Player>("/Player");
+             // The vacuum slows the player while it holds a slime, then gives back the hub's speed.
+             EXPECT_EQ(player->moveForce, player->isVacuuming ? 1 : 6);
+             EXPECT_EQ(Get<game::GameManager>("/GameManager")->playerMoveSpeed, 6);
          }},
     };
     for (const Case& c : cases) {
