@@ -9,6 +9,7 @@ namespace islet {
 ISLET_REGISTER(TriggerCall) {
     type.Field("tag", &TriggerCall::tag)
         .Field("activate", &TriggerCall::activate)
+        .Field("activatePaths", &TriggerCall::activatePaths)
         .Field("target", &TriggerCall::target)
         .Field("op", &TriggerCall::op)
         .Field("once", &TriggerCall::once)
@@ -19,7 +20,9 @@ void TriggerCall::OnTriggerEnter(const Collider& other) {
     if (!tag.empty() && !other.CompareTag(tag)) return;
     if (once && answered) return;
     answered = true;
-    for (const std::string& path : activate) {
+    for (const Ref<SceneObject>& o : activate)
+        if (SceneObject* on = o.get()) on->SetActive(true);
+    for (const std::string& path : activatePaths) {
         if (SceneObject* o = scene().FindByPath(path))
             o->SetActive(true);
         else
