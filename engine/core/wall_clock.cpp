@@ -6,7 +6,9 @@
 
 namespace islet {
 
-WallClock& WallClock::Of(Scene& scene) { return scene.GetOrAddSystem<WallClock>(scene); }
+WallClock& WallClock::Of(Scene& scene) {
+    return scene.GetOrAddSystem<WallClock>(scene);
+}
 
 void WallClock::Simulate(std::int64_t startMilliseconds) {
     real_ = false;

@@ -16,11 +16,11 @@ namespace islet {
 class TriggerCall : public Component {
     ISLET_COMPONENT(TriggerCall)
 public:
-    std::string tag = "Player";         // whose entry counts; empty: anyone's
+    std::string tag = "Player";              // whose entry counts; empty: anyone's
     std::vector<Ref<SceneObject>> activate;  // switched on
     std::vector<std::string> activatePaths;  // scene paths of objects switched on ("/Canvas/LoseScreen")
-    Ref<Component> target;              // whose operation is called
-    std::string op;                     // empty calls none
+    Ref<Component> target;                   // whose operation is called
+    std::string op;                          // empty calls none
     bool once = true;
     bool answered = false;  // an entry was answered
 

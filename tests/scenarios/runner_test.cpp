@@ -8,7 +8,9 @@
 namespace islet::scenarios {
 namespace {
 
-const Json* Registry(const Json& snapshot) { return FindFields(snapshot, "/Level", "Crossroad"); }
+const Json* Registry(const Json& snapshot) {
+    return FindFields(snapshot, "/Level", "Crossroad");
+}
 
 bool Active(const Json& snapshot, const std::string& path) {
     const Json* object = FindObject(snapshot, path);

@@ -58,7 +58,9 @@ void BackpackBlock::MatchDestroy() {
     if (GoalManager* goal = Crossroad::goal.get()) goal->ReportMatch(static_cast<int>(color));
 }
 
-void BackpackBlock::OnFirstFrame() { StartingScale = transform().localScale; }
+void BackpackBlock::OnFirstFrame() {
+    StartingScale = transform().localScale;
+}
 
 void BackpackBlock::OnFrame() {
     Transform& t = transform();

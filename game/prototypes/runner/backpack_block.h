@@ -16,7 +16,7 @@ class BackpackBlock : public islet::Component {
     ISLET_COMPONENT(BackpackBlock)
 public:
     BlockColor color = BlockColor::Nil;
-    bool matched = false;  // part of a matched triple
+    bool matched = false;                // part of a matched triple
     islet::Vec3 StartingScale{1, 1, 1};  // local scale on the first frame
     bool Shrink = false;
     islet::Ref<islet::SceneObject> DestructionParticle;  // the effect template cloned when the block goes

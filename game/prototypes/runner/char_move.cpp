@@ -33,7 +33,9 @@ ISLET_REGISTER(CharMove) {
 
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 void SetX(Transform& t, float x) {
     Vec3 p = t.position();
@@ -48,7 +50,9 @@ void KeepWithin(Transform& t, float bounds) {
 
 }  // namespace
 
-void CharMove::StartGame() { StartRoutine(Delay()); }
+void CharMove::StartGame() {
+    StartRoutine(Delay());
+}
 
 Routine CharMove::Delay() {
     co_await Seconds(1);

@@ -24,16 +24,16 @@ namespace game {
 class CharMove : public islet::Component {
     ISLET_COMPONENT(CharMove)
 public:
-    float movespeed = 3;  // forward, units per second; an obstacle sets it to 0
-    static bool start;    // the run has started
+    float movespeed = 3;      // forward, units per second; an obstacle sets it to 0
+    static bool start;        // the run has started
     float MoveSpeedSide = 0;  // rate of the sideways easing; 3 while dragging
     float bounds = 0;
-    islet::Ref<islet::SceneObject> character;  // moved sideways
+    islet::Ref<islet::SceneObject> character;                   // moved sideways
     std::vector<islet::Ref<islet::AnimationController>> Anims;  // each gets "Run" when the run starts
     islet::Ref<islet::Transform> Models;
     islet::Ref<islet::Transform> LookAt;  // what the bone aiming follows
-    islet::Touch touch;  // not saved: a touch record the control never reads
-    islet::Vec3 lastMousePos{0, 0, 0};  // pointer at the drag's previous frame, screen pixels
+    islet::Touch touch;                   // not saved: a touch record the control never reads
+    islet::Vec3 lastMousePos{0, 0, 0};    // pointer at the drag's previous frame, screen pixels
     float maxNormSwipe = 15;
     float x = 0;
     float ForceMax = 0;

@@ -46,7 +46,7 @@ class MultipliersTargets : public islet::Component {
     ISLET_COMPONENT(MultipliersTargets)
 public:
     float multiplier = 0;
-    islet::Ref<islet::WorldText> tmp;       // shows "X" and the factor
+    islet::Ref<islet::WorldText> tmp;      // shows "X" and the factor
     islet::Ref<islet::MeshRenderer> rend;  // painted from the registry's colours
 
     // Sets the target up for a factor: moved along its own axes, painted and labelled.

@@ -16,8 +16,8 @@ namespace game {
 class GoalManager : public islet::Component {
     ISLET_COMPONENT(GoalManager)
 public:
-    std::vector<int> goal;           // blocks still wanted, by colour: Red 0, Green 1, Blue 2
-    int difficulty = 0;              // draws of 3 blocks added to the goal
+    std::vector<int> goal;            // blocks still wanted, by colour: Red 0, Green 1, Blue 2
+    int difficulty = 0;               // draws of 3 blocks added to the goal
     std::array<int, 3> matchTotal{};  // matched blocks per colour since the last scoring
 
     // One matched block of a colour (0 to 2).

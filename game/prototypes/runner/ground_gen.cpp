@@ -58,15 +58,16 @@ Routine GroundGen::SpawnObstacle() {
         if (SceneObject* p = piece.get()) templates.push_back(p);
     if (templates.empty() || !track) {
         if (!reportedNoPieces_)
-            scene().log.Error(object().Path() + ": GroundGen has no segment templates in pieces (or no track); "
-                                                "the track stays as it is");
+            scene().log.Error(object().Path() +
+                              ": GroundGen has no segment templates in pieces (or no track); "
+                              "the track stays as it is");
         reportedNoPieces_ = true;
     } else {
-        SceneObject& piece = *templates[static_cast<std::size_t>(scene().random.Range(0, static_cast<int>(templates.size())))];
+        SceneObject& piece =
+            *templates[static_cast<std::size_t>(scene().random.Range(0, static_cast<int>(templates.size())))];
         SceneObject* segment = Clone(piece, &track->transform());
         segment->transform().localPosition = Vec3(0, 0, position);
-        if (Transform* length = segment->transform().GetChild(0))
-            position += segmentDistance * length->localScale.z;
+        if (Transform* length = segment->transform().GetChild(0)) position += segmentDistance * length->localScale.z;
     }
     co_await Seconds(0.5);
     spawning = false;

@@ -24,14 +24,14 @@ class GroundGen : public islet::Component {
     ISLET_COMPONENT(GroundGen)
 public:
     std::vector<islet::Ref<islet::SceneObject>> pieces;  // the segment templates
-    islet::Ref<islet::SceneObject> track;               // parent of the segments and, at the end, the finish
+    islet::Ref<islet::SceneObject> track;                // parent of the segments and, at the end, the finish
     islet::Ref<islet::SceneObject> finish;
     bool done = false;           // every goal is met: the finish comes next
     bool spawnedFinish = false;  // the finish has been placed
     float segmentDistance = 1;   // factor on a segment's length
     float position = 0;          // local z on the track of the next segment
     int playerPosition = 0;
-    bool spawning = false;  // from a spawn's start to 0.5 s after it
+    bool spawning = false;                      // from a spawn's start to 0.5 s after it
     islet::Ref<islet::SceneObject> finishLine;  // carries a FinishConfig
 
     // Every goal is met: cut the track after three segments and place the finish next.

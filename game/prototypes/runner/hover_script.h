@@ -18,7 +18,7 @@ public:
     islet::Ref<islet::Transform> CornerPointFL, CornerPointFR, CornerPointBL, CornerPointBR;
     islet::LayerMask GroundLayer;
     float FwdForce = 0;
-    float Distance = 0;  // the longest ground ray
+    float Distance = 0;       // the longest ground ray
     float StandardForce = 0;  // base lift per corner
 
     // One corner's lift; Direction is not used (the rays go straight down).

@@ -29,7 +29,7 @@ class PickupChangeCol : public islet::Component {
     ISLET_COMPONENT(PickupChangeCol)
 public:
     islet::AssetRef<islet::Material> Col;  // taken from Par's renderer
-    islet::Ref<islet::SceneObject> Par;     // whose material is copied: the pickup
+    islet::Ref<islet::SceneObject> Par;    // whose material is copied: the pickup
     float t = 0;                           // blend-shape weight reached, 0 to 100
     bool picked = false;                   // collected: the shape opens
 

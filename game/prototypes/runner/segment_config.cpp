@@ -31,8 +31,9 @@ void SegmentConfig::OnFirstFrame() {
                 zone->Config(colors[i]);
             } else {
                 // Neither a pickup nor a zone: it keeps its looks, and the segment goes on without it.
-                scene().log.Error(o->Path() + ": a coloured group of SegmentConfig holds neither a PickupCollision "
-                                              "nor a ZoneCollision; it is left uncoloured");
+                scene().log.Error(o->Path() +
+                                  ": a coloured group of SegmentConfig holds neither a PickupCollision "
+                                  "nor a ZoneCollision; it is left uncoloured");
             }
         }
     }

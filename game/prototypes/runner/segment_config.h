@@ -17,9 +17,9 @@ class SegmentConfig : public islet::Component {
     ISLET_COMPONENT(SegmentConfig)
 public:
     std::array<BlockColor, 3> colors{BlockColor::Blue, BlockColor::Green, BlockColor::Red};
-    std::vector<islet::Ref<islet::SceneObject>> placeholderRed;    // group 0
-    std::vector<islet::Ref<islet::SceneObject>> placeholderBlue;   // group 1
-    std::vector<islet::Ref<islet::SceneObject>> placeholderGreen;  // group 2
+    std::vector<islet::Ref<islet::SceneObject>> placeholderRed;         // group 0
+    std::vector<islet::Ref<islet::SceneObject>> placeholderBlue;        // group 1
+    std::vector<islet::Ref<islet::SceneObject>> placeholderGreen;       // group 2
     std::array<std::vector<islet::Ref<islet::SceneObject>>, 3> pieces;  // the groups, filled on the first frame
 
 private:

@@ -21,9 +21,9 @@ public:
     islet::Ref<islet::Transform> WinScreen;  // while active, the final score shows
     islet::Ref<islet::Transform> LoseScreen;
     islet::Ref<islet::TextLabel> RedGoal, GreenGoal, BlueGoal;  // each has its goal-reached mark below it
-    int Nextpoints = 0;                      // the score shown
-    islet::Ref<islet::TextLabel> Points;     // shows Nextpoints
-    islet::Ref<islet::Transform> GoalParent, GoalText;  // hidden on the win screen
+    int Nextpoints = 0;                                         // the score shown
+    islet::Ref<islet::TextLabel> Points;                        // shows Nextpoints
+    islet::Ref<islet::Transform> GoalParent, GoalText;          // hidden on the win screen
 
     // Sets the score back to 0 and loads the next level (the first after the last).
     void Reset();

@@ -9,7 +9,9 @@ namespace game {
 
 using namespace islet;
 
-ISLET_REGISTER(BoneSpringWeight) { type.Field("Weight", &BoneSpringWeight::Weight); }
+ISLET_REGISTER(BoneSpringWeight) {
+    type.Field("Weight", &BoneSpringWeight::Weight);
+}
 
 ISLET_REGISTER(BoneLookAt) {
     type.Field("Bones", &BoneLookAt::Bones)
@@ -21,7 +23,9 @@ ISLET_REGISTER(BoneLookAt) {
 
 namespace {
 
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
+float Clamp01(float x) {
+    return std::clamp(x, 0.0f, 1.0f);
+}
 
 // The normalised linear interpolation of two rotations, along the shorter way.
 Quat Nlerp(const Quat& from, Quat to, float t) {

@@ -24,7 +24,7 @@ class BoneLookAt : public islet::Component, public LightColorHolder {
     ISLET_COMPONENT(BoneLookAt)
 public:
     std::vector<islet::Ref<islet::Transform>> Bones;  // follow the aim, in order
-    islet::Ref<islet::Transform> Target;             // the trailing point, moved and turned here
+    islet::Ref<islet::Transform> Target;              // the trailing point, moved and turned here
     float Spring = 0;                                 // turning rate of the target, per second
     islet::Quat of{1, 0, 0, 0};                       // applied on top of the target's rotation for every bone
     islet::Ref<islet::Transform> LightColor;          // recoloured by the runner's zones; not used here

@@ -24,7 +24,9 @@ ISLET_REGISTER(PlayerIk) {
         .Field("RfootIkWeight", &PlayerIk::RfootIkWeight);
 }
 
-void PlayerIk::OnFirstFrame() { Anim = GetComponent<AnimationController>(); }
+void PlayerIk::OnFirstFrame() {
+    Anim = GetComponent<AnimationController>();
+}
 
 void PlayerIk::OnFrame() {
     const float dt = scene().time.deltaTime;

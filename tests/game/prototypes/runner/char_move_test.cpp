@@ -1,8 +1,9 @@
+#include "game/prototypes/runner/char_move.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "engine/physics/colliders.h"
-#include "game/prototypes/runner/char_move.h"
 #include "game/prototypes/runner/obstacle.h"
 #include "tests/game/prototypes/runner/runner_fixture.h"
 

@@ -59,10 +59,8 @@ TEST_F(GoalTest, ResolveScoreTurnsMatchesIntoScoreAndFuel) {
         float score, fuel;
     };
     const Case cases[] = {
-        {"three of one colour", {3, 0, 0}, 0, 3, 1},
-        {"three red and three blue", {3, 0, 3}, 0, 6, 3},
-        {"six of one colour", {0, 6, 0}, 0, 6, 4},
-        {"two of a colour", {2, 0, 0}, 0, 2, 0},
+        {"three of one colour", {3, 0, 0}, 0, 3, 1},        {"three red and three blue", {3, 0, 3}, 0, 6, 3},
+        {"six of one colour", {0, 6, 0}, 0, 6, 4},          {"two of a colour", {2, 0, 0}, 0, 2, 0},
         {"past the limit of 20: 32", {3, 3, 0}, 19, 6, 32},
     };
     for (const Case& c : cases) {

@@ -1,3 +1,5 @@
+#include "game/prototypes/runner/ground_gen.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include "engine/physics/colliders.h"
 #include "engine/present/renderer.h"
 #include "game/prototypes/runner/finish_config.h"
-#include "game/prototypes/runner/ground_gen.h"
 #include "game/prototypes/runner/pickup_collision.h"
 #include "game/prototypes/runner/segment_config.h"
 #include "game/prototypes/runner/zone_collision.h"
