@@ -78,23 +78,23 @@ TEST_F(GroundGenTest, SevenSegmentsGoDownBackToBackThenOneAFrameUpToEleven) {
 TEST_F(GroundGenTest, ASegmentGoesOneFrameAfterTheRunnerEntersItsBreakTriggerAndANewOneFollows) {
     Frames(6);
     ASSERT_EQ(Children(), 11);
-    SceneObject& first = track->transform().GetChild(0)->object();
-    const Vec3 gate = first.transform().GetChild(1)->position();
+    islet::Ref<SceneObject> first = &track->transform().GetChild(0)->object();
+    const Vec3 gate = first->transform().GetChild(1)->position();
     // Frames of one physics step each, so the entry falls on a known frame.
     SceneObject* stranger = scene.CreateObject("Stranger");
     stranger->AddComponent<islet::SphereCollider>();
     stranger->transform().localPosition = gate;
     Frames(3, 0.02f);
-    EXPECT_FALSE(first.isRemoved()) << "only the runner breaks the track";
+    EXPECT_TRUE(first) << "only the runner breaks the track";
     const float far = gen->position;
     SceneObject* runner = scene.CreateObject("Runner");
     runner->tag = "Player";
     runner->AddComponent<islet::SphereCollider>();
     runner->transform().localPosition = gate;
     Frame(0.02f);
-    EXPECT_FALSE(first.isRemoved()) << "the frame of the entry";
+    EXPECT_TRUE(first) << "the frame of the entry";
     Frame(0.02f);
-    EXPECT_TRUE(first.isRemoved()) << "the frame after";
+    EXPECT_FALSE(first) << "gone the frame after";
     EXPECT_EQ(Children(), 10);
     Frame(0.02f);
     EXPECT_EQ(Children(), 11) << "appended the frame after that";
