@@ -61,6 +61,7 @@ TEST_F(PickupTest, TheRunnerTurnsThePickupIntoABlockOnTheBackpackThatNeverReacts
     collision->DestroyParticle = burst;
     Frames(2, 0.02f);
     runner->transform().localPosition = pickup->transform().position();
+    islet::Ref<SceneObject> original = pickup;
     Frame(0.02f);
     ASSERT_EQ(backpack->blockStack.size(), 1u);
     SceneObject* carried = backpack->blockStack[0].get();
@@ -75,7 +76,7 @@ TEST_F(PickupTest, TheRunnerTurnsThePickupIntoABlockOnTheBackpackThatNeverReacts
     auto* carriedLid = carried->GetComponentInChildren<PickupChangeCol>();
     ASSERT_NE(carriedLid, nullptr);
     EXPECT_TRUE(carriedLid->picked);
-    EXPECT_TRUE(pickup->isRemoved()) << "the pickup itself goes at the frame's end";
+    EXPECT_FALSE(original) << "the pickup itself went at the frame's end";
 
     // The runner stays inside the carried copy's volume: nothing more is collected, and the lid opens.
     runner->transform().localPosition = carried->transform().position();
