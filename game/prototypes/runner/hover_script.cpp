@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/debug_lines.h"
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -31,6 +32,7 @@ void HoverScript::HeightRaycast(Transform& corner, const Vec3&) {
     if (!Raycast(scene(), from, Vec3(0, -1, 0), Distance, GroundLayer, hit)) return;
     if (PhysicsBody* body = GetComponent<PhysicsBody>())
         body->AddForceAtPosition(Vec3(0, StandardForce + std::fabs(from.y - hit.point.y), 0), from);
+    DrawDebugLine(scene(), from, from + Vec3(0, -Distance, 0), Color(0, 1, 0, 1), 0);
 }
 
 void HoverScript::OnFrame() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/debug_lines.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/physics_body.h"
 #include "tests/support/scene_fixture.h"
@@ -59,6 +60,8 @@ TEST_F(HoverScriptTest, CornersOverGroundWithinReachLiftTheBoardAndOverNothingIt
         body->velocity = {0, 0, 0};
         Frames(3, 0.02f);
         EXPECT_EQ(body->velocity.y > 0, c.rises) << body->velocity.y;
+        EXPECT_EQ(islet::DebugLines::Of(scene).lines().size(), c.rises ? 4u : 0u)
+            << "a line down from each corner that finds ground";
     }
     EXPECT_EQ(Infos().back(), "0") << "the forward axis's value, every frame";
 }

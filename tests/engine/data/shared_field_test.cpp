@@ -22,12 +22,12 @@ int Tally::total = 0;
 Ref<SceneObject> Tally::shared;
 
 ISLET_REGISTER(Tally) {
-    type.Field("own", &Tally::own).StaticField("total", &Tally::total).StaticField("shared", &Tally::shared);
+    type.Field("own", &Tally::own).SharedField("total", &Tally::total).SharedField("shared", &Tally::shared);
 }
 
-class StaticFieldTest : public SceneFixture {};
+class SharedFieldTest : public SceneFixture {};
 
-TEST_F(StaticFieldTest, SnapshotsShowTheStaticOnEveryInstanceAndCloningLeavesIt) {
+TEST_F(SharedFieldTest, SnapshotsShowTheStaticOnEveryInstanceAndCloningLeavesIt) {
     SceneObject* original = scene.CreateObject("Counter");
     SceneObject* inside = scene.CreateObject("Inside", &original->transform());
     auto* tally = original->AddComponent<Tally>();
