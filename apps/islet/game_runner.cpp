@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/prefs/prefs.h"
 
 namespace islet::app {
@@ -118,6 +119,7 @@ int GameRunner::Open(const GameRunSettings& settings) {
     Prefs::Install(scene_, std::move(opened.store));
 
     scene_.random.Seed(settings.seed);
+    WallClock::Of(scene_).SimulateFromSeed(settings.seed);
     InstallGame(scene_, game_);
     // The start scene is checked by loading it, once, into the running scene: a file that does not
     // load leaves nothing behind and lists every problem. The game's other scenes load when it asks

@@ -24,6 +24,7 @@
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
 #include "engine/core/scene.h"
+#include "engine/core/wall_clock.h"
 #include "engine/data/snapshot.h"
 #include "engine/script/script_player.h"
 
@@ -149,6 +150,8 @@ int Play(const PlayOptions& options) {
     run.echoLog = true;
     if (int code = runner.Open(run)) return code;
     if (options.headless) return RunHeadless(scene, runner, options);
+    // The wall clock is the real one in a window nobody scripts, like the seed.
+    if (!repeatable) WallClock::Of(scene).UseRealClock();
     settings.title = "islet: " + options.game;
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;

@@ -78,7 +78,7 @@ std::function<int()> AddRunVerb(CLI::App& verb) {
     seconds->excludes(frames);
     verb.add_option("--frame-time", options->game.frameTime, "Seconds per frame (default 1/60)")
         ->check(Number(1e-4, 1.0));
-    verb.add_option("--seed", options->game.seed, "Seed of the random generator")
+    verb.add_option("--seed", options->game.seed, "Seed of the random generator and of the simulated wall clock")
         ->check(WholeNumber(0, UINT32_MAX))
         ->capture_default_str();
     verb.add_option("--prefs", options->game.prefs,

@@ -20,7 +20,8 @@ struct Pair {
 void CopyFields(const ComponentType& type, Component& from, Component& to) {
     void* source = type.self(from);
     void* destination = type.self(to);
-    for (const FieldInfo& field : type.fields) field.type->Copy(field.address(destination), field.address(source));
+    for (const FieldInfo& field : type.fields)
+        if (!field.shared) field.type->Copy(field.address(destination), field.address(source));
 }
 
 SceneObject* CopyTree(SceneObject& original, std::vector<Pair>& pairs, std::vector<Component*>& copiedComponents) {
@@ -80,7 +81,7 @@ SceneObject* CloneDetached(SceneObject& original, RefRemap* copies) {
         const ComponentType& type = c->Type();
         void* self = type.self(*c);
         for (const FieldInfo& field : type.fields)
-            if (field.type->holdsRefs()) field.type->Remap(field.address(self), remap);
+            if (field.type->holdsRefs() && !field.shared) field.type->Remap(field.address(self), remap);
     }
     if (copies) *copies = [pairs = std::move(pairs)](Object* target) -> Object* {
         auto it = std::lower_bound(pairs.begin(), pairs.end(), Pair{target, nullptr});

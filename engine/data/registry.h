@@ -98,6 +98,9 @@ struct FieldInfo {
     // When set, a value read from a file must pass it, or the file is refused with rule as the reason.
     std::function<bool(const void* field)> valid;
     std::string rule;
+    // A static variable (TypeBuilder::SharedField): the same value whatever the owner, so cloning
+    // neither copies it nor points a reference in it at the copy.
+    bool shared = false;
 };
 
 enum class ArgKind { None, Int, Float, Bool, String };
@@ -213,6 +216,7 @@ public:
         field.name = name;
         field.type = &FieldTypeOf<V>();
         field.address = [variable](void*) -> void* { return variable; };
+        field.shared = true;
         return *this;
     }
 

@@ -186,7 +186,7 @@ private:
     float heat_ = 0;
 };)",
                                       "turret.h"));
-    EXPECT_EQ(Problems({"component Turret", "Turret", "ISLET_COMPONENT", {"range", "ammo", "damage", "heat"}}, index),
+    EXPECT_EQ(Problems({"component Turret", "Turret", "ISLET_COMPONENT", {"range", "ammo", "damage", "heat", "built"}}, index),
               std::vector<std::string>{});
     EXPECT_EQ(
         Problems({"component Turret", "Turret", "ISLET_COMPONENT", {"range", "reach"}}, index),
