@@ -55,6 +55,12 @@ public:
     void InceraseEnemeySpawnCount();
     void EnemySpawned() { ++enemiesSpawned; }
     bool CanSpawnEnemy() const { return enemiesSpawned < enemySpawnCount; }
+    // The spawn loops of one night (named by the clock's day switches begun at its start) bring at most
+    // the allowance in all. An early dawn resets the counters above and the loops go on into the day,
+    // but without this a turret that kills each enemy before the next arrives would bring enemies and
+    // a dawn every 1.5 s for ever. A newer night's loops take over from an older night's.
+    void CountNightSpawn(unsigned night);
+    bool NightAllowanceUsed(unsigned night) const;
     // True when every enemy spawned since the last reset is destroyed (also when none spawned).
     bool AllEnemiesDestroyed() const { return enemiesSpawned == enemiesDestroyed; }
     void ResetEnemies();
@@ -72,6 +78,9 @@ public:
 private:
     void OnWake() override;
     void OnFirstFrame() override;
+
+    unsigned spawnNight_ = 0;  // not saved: the spawn loops' bookkeeping
+    int nightSpawns_ = 0;      // not saved: the spawn loops' bookkeeping
 };
 
 }  // namespace game

@@ -55,7 +55,7 @@ public:
     void ResetDayNightCycle();
     // Starts SetNight (for scene data: a button or an animation event).
     void SetNightFirstTurret();
-    // How many day switches have begun: a night's work (the enemy spawn loops) ends when this moves on.
+    // How many day switches have begun: it names a night for the enemy spawn loops.
     unsigned daySwitchesBegun() const { return daySwitchesBegun_; }
 
 private:

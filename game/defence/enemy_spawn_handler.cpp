@@ -54,8 +54,7 @@ void EnemySpawnHandler::OnNightHappened() {
 
 islet::Routine EnemySpawnHandler::SpawnEnemies() {
     GameManager* hub = GameManager::Instance.get();
-    const DayNightCycle* clock = hub ? hub->DayNightCycle.get() : nullptr;
-    if (!hub || !hub->CanSpawnEnemy() || (clock && clock->daySwitchesBegun() != night_)) {
+    if (!hub || !hub->CanSpawnEnemy() || hub->NightAllowanceUsed(night_)) {
         EndLoops();
         co_return;
     }
@@ -66,6 +65,7 @@ islet::Routine EnemySpawnHandler::SpawnEnemies() {
             unplaced_.emplace_back(go);
             StartRoutine(PositionEnemy(go));
             hub->EnemySpawned();
+            hub->CountNightSpawn(night_);
         }
     }
     co_await islet::Seconds(spawnInterval);

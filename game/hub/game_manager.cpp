@@ -69,6 +69,20 @@ void GameManager::InceraseEnemeySpawnCount() {
     Prefs::Of(scene()).SetInt(prefkey::enemySpawnCount, enemySpawnCount);
 }
 
+void GameManager::CountNightSpawn(unsigned night) {
+    if (night < spawnNight_) return;
+    if (night > spawnNight_) {
+        spawnNight_ = night;
+        nightSpawns_ = 0;
+    }
+    ++nightSpawns_;
+}
+
+bool GameManager::NightAllowanceUsed(unsigned night) const {
+    if (night < spawnNight_) return true;
+    return night == spawnNight_ && nightSpawns_ >= enemySpawnCount;
+}
+
 void GameManager::ResetEnemies() {
     enemiesSpawned = 0;
     enemiesDestroyed = 0;

@@ -99,15 +99,29 @@ TEST_F(EnemySpawnTest, OnlyAPlayerCloserThan40BringsEnemies) {
     }
 }
 
-TEST_F(EnemySpawnTest, TheKillOfEveryEnemySoFarBringsTheDayAndEndsTheNightsSpawning) {
+TEST_F(EnemySpawnTest, AnEarlyDawnLetsTheLoopsSpawnIntoTheDayUntilTheNightsAllowanceIsUsed) {
+    clock.clock->dayNightLengthInSeconds = 1000;  // no dusk comes during the test
     DayNightCycle::OnNightHappened.Raise();
     Frame();
     ASSERT_EQ(Enemies().size(), 1u);
     Enemies()[0]->GetComponent<EnemyHP>()->TakeDamage(100);
     EXPECT_EQ(Infos().back(), "Switching to day!");
-    RunFor(8);
-    EXPECT_TRUE(Enemies().empty()) << "no enemy comes by day";
     EXPECT_EQ(hub->enemiesSpawned, 0);
+    EXPECT_EQ(hub->enemiesDestroyed, 0);
+
+    // Each enemy falls before the next comes, so every kill is an early dawn that resets the counters:
+    // the night's loops still bring only its allowance of 4 in all.
+    for (int kill = 0; kill < 6; ++kill) {
+        RunFor(1.6);
+        for (EnemyAI* enemy : Enemies())
+            if (!enemy->isDead) enemy->GetComponent<EnemyHP>()->TakeDamage(100);
+        Frame();
+    }
+    EXPECT_EQ(hub->enemiesDestroyed + hub->enemiesSpawned, 0) << "every kill ended a night";
+    const int paid = ScoreHandler::Instance->ownedGold;
+    EXPECT_EQ(paid, 40) << "four kills of 10 gold, no more";
+    RunFor(8);
+    EXPECT_TRUE(Enemies().empty()) << "the loops ended with the allowance";
 
     DayNightCycle::OnNightHappened.Raise();
     EXPECT_EQ(Enemies().size(), 1u) << "the next night spawns again";
