@@ -17,12 +17,15 @@ std::string DriveIntoEverything(const std::string& midSnapshot) {
 - {at: 2.4, release: Up}
 - {at: 2.5, hold: Left}
 - {at: 3.5, release: Left}
-- {at: 3.6, snapshot: )" + midSnapshot + R"(}
+- {at: 3.6, snapshot: )" +
+           midSnapshot + R"(}
 - {at: 4.0, tap: /Hud/NextTerrain}
 )";
 }
 
-double At(const Json& object, int axis) { return object["position"][axis].get<double>(); }
+double At(const Json& object, int axis) {
+    return object["position"][axis].get<double>();
+}
 
 int CountNamed(const Json& snapshot, const std::string& name) {
     int count = 0;

@@ -9,6 +9,8 @@ ISLET_REGISTER(Destroy) {
     type.Field("time", &Destroy::time);
 }
 
-void Destroy::OnFirstFrame() { scene().Remove(object(), time); }
+void Destroy::OnFirstFrame() {
+    scene().Remove(object(), time);
+}
 
 }  // namespace game

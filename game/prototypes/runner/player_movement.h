@@ -11,8 +11,8 @@ namespace game {
 class PlayerMovement : public islet::Component {
     ISLET_COMPONENT(PlayerMovement)
 public:
-    float speed = 2;                // units per second at full input
-    islet::Vec3 move{0, 0, 0};      // this frame's input, y always 0
+    float speed = 2;            // units per second at full input
+    islet::Vec3 move{0, 0, 0};  // this frame's input, y always 0
 
 private:
     void OnFrame() override;

@@ -65,8 +65,8 @@ void PropMovementScript::OnFrame() {
         transform().SetPosition(FarOnSomeAxis(targetPosition, p, TrahsHold) ? p : startPosition);
     }
     if (isRotating) {
-        Vec3 r = RotateVectorTowards(transform().localEulerAngles(), targetRotation, speedRotation * dt,
-                                     kMaxLengthChange);
+        Vec3 r =
+            RotateVectorTowards(transform().localEulerAngles(), targetRotation, speedRotation * dt, kMaxLengthChange);
         transform().SetLocalEulerAngles(FarOnSomeAxis(targetRotation, r, TrahsHold) ? r : startRotation);
     }
 }

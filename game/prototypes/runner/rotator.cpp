@@ -10,6 +10,8 @@ ISLET_REGISTER(Rotator) {
     type.Field("speed", &Rotator::speed);
 }
 
-void Rotator::OnFrame() { transform().Rotate(islet::Vec3(0, speed * scene().time.deltaTime, 0)); }
+void Rotator::OnFrame() {
+    transform().Rotate(islet::Vec3(0, speed * scene().time.deltaTime, 0));
+}
 
 }  // namespace game

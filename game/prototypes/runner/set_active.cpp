@@ -6,7 +6,9 @@
 namespace game {
 
 ISLET_REGISTER(SetActive) {
-    type.Field("nextTerrain", &SetActive::nextTerrain).Field("mySelf", &SetActive::mySelf).Op("NextMap", &SetActive::NextMap);
+    type.Field("nextTerrain", &SetActive::nextTerrain)
+        .Field("mySelf", &SetActive::mySelf)
+        .Op("NextMap", &SetActive::NextMap);
 }
 
 void SetActive::NextMap() {

@@ -10,7 +10,10 @@ namespace game {
 using namespace islet;
 
 ISLET_REGISTER_RECORD(Wave) {
-    type.Field("name", &Wave::name).Field("enemy", &Wave::enemy).Field("count", &Wave::count).Field("rate", &Wave::rate);
+    type.Field("name", &Wave::name)
+        .Field("enemy", &Wave::enemy)
+        .Field("count", &Wave::count)
+        .Field("rate", &Wave::rate);
 }
 
 ISLET_REGISTER(WaveSpawner) {

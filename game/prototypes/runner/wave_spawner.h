@@ -22,10 +22,10 @@ ISLET_ENUM(SpawnState, {"SPAWNING", 0}, {"WAITING", 1}, {"COUNTING", 2})
 
 struct Wave {
     ISLET_RECORD(Wave)
-    std::string name;                   // for the scene's reader only
+    std::string name;                      // for the scene's reader only
     islet::Ref<islet::SceneObject> enemy;  // the template cloned for each enemy
-    int count = 0;                      // enemies in the wave
-    float rate = 0;                     // enemies per second
+    int count = 0;                         // enemies in the wave
+    float rate = 0;                        // enemies per second
 };
 
 class WaveSpawner : public islet::Component {

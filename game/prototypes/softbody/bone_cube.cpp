@@ -31,9 +31,14 @@ ISLET_REGISTER(BoneCube) {
 }
 
 void BoneCube::OnFirstFrame() {
-    const std::array<std::pair<const char*, SceneObject*>, 8> corners{{{"A", A.get()}, {"B", B.get()}, {"C", C.get()},
-                                                                        {"D", D.get()}, {"E", E.get()}, {"F", F.get()},
-                                                                        {"G", G.get()}, {"H", H.get()}}};
+    const std::array<std::pair<const char*, SceneObject*>, 8> corners{{{"A", A.get()},
+                                                                       {"B", B.get()},
+                                                                       {"C", C.get()},
+                                                                       {"D", D.get()},
+                                                                       {"E", E.get()},
+                                                                       {"F", F.get()},
+                                                                       {"G", G.get()},
+                                                                       {"H", H.get()}}};
     // Half a box would fall apart; build all of it or nothing.
     for (const auto& [name, corner] : corners) {
         if (!corner) {
@@ -45,10 +50,22 @@ void BoneCube::OnFirstFrame() {
     for (const auto& corner : corners) Softbody::AddCollider(*corner.second);
 
     const std::array<std::pair<SceneObject*, SceneObject*>, 16> springs{{
-        {A.get(), D.get()}, {B.get(), C.get()}, {F.get(), G.get()}, {E.get(), H.get()},
-        {A.get(), G.get()}, {B.get(), H.get()}, {F.get(), D.get()}, {E.get(), C.get()},
-        {A.get(), B.get()}, {B.get(), F.get()}, {F.get(), E.get()}, {E.get(), A.get()},
-        {D.get(), C.get()}, {C.get(), G.get()}, {G.get(), H.get()}, {H.get(), D.get()},
+        {A.get(), D.get()},
+        {B.get(), C.get()},
+        {F.get(), G.get()},
+        {E.get(), H.get()},
+        {A.get(), G.get()},
+        {B.get(), H.get()},
+        {F.get(), D.get()},
+        {E.get(), C.get()},
+        {A.get(), B.get()},
+        {B.get(), F.get()},
+        {F.get(), E.get()},
+        {E.get(), A.get()},
+        {D.get(), C.get()},
+        {C.get(), G.get()},
+        {G.get(), H.get()},
+        {H.get(), D.get()},
     }};
     for (const auto& [first, second] : springs) Softbody::AddSpring(*first, *second);
 }

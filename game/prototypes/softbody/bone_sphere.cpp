@@ -36,18 +36,20 @@ constexpr float kRootMass = 10;
 }  // namespace
 
 void BoneSphere::OnFirstFrame() {
-    const std::array<std::pair<const char*, SceneObject*>, 7> points{{{"root", root.get()}, {"x", x.get()},
-                                                                       {"x2", x2.get()}, {"y", y.get()},
-                                                                       {"y2", y2.get()}, {"z", z.get()},
-                                                                       {"z2", z2.get()}}};
+    const std::array<std::pair<const char*, SceneObject*>, 7> points{{{"root", root.get()},
+                                                                      {"x", x.get()},
+                                                                      {"x2", x2.get()},
+                                                                      {"y", y.get()},
+                                                                      {"y2", y2.get()},
+                                                                      {"z", z.get()},
+                                                                      {"z2", z2.get()}}};
     for (const auto& [name, point] : points) {
         if (!point) {
             scene().log.Error(object().Path() + ": BoneSphere has no point " + name + ", nothing built");
             return;
         }
     }
-    Softbody::Init(Shape, ColliderSize, RigidbodyMass, Spring, Damper, Freeze::Rotation, LineTemplate.get(),
-                   ViewLines);
+    Softbody::Init(Shape, ColliderSize, RigidbodyMass, Spring, Damper, Freeze::Rotation, LineTemplate.get(), ViewLines);
     Softbody::AddCollider(*root, Softbody::ColliderShape::Sphere, kRootRadius, kRootMass);
     for (std::size_t i = 1; i < points.size(); ++i) Softbody::AddCollider(*points[i].second);
     for (std::size_t i = 1; i < points.size(); ++i) Softbody::AddSpring(*points[i].second, *root);

@@ -45,9 +45,13 @@ void RopeBridge::OnFirstFrame() {
     }
 }
 
-void RopeBridge::OnFrame() { DrawRope(); }
+void RopeBridge::OnFrame() {
+    DrawRope();
+}
 
-void RopeBridge::OnPhysicsStep() { Simulate(); }
+void RopeBridge::OnPhysicsStep() {
+    Simulate();
+}
 
 // The loops run over the rope as built, so a segmentLength changed later cannot reach past its end.
 void RopeBridge::Simulate() {

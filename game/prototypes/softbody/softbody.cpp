@@ -41,7 +41,9 @@ void Softbody::Init(ColliderShape shape, float collidersize, float rigidbodymass
     ViewLines = viewLines;
 }
 
-PhysicsBody* Softbody::AddCollider(SceneObject& go) { return AddCollider(go, Shape, ColliderSize, RigidbodyMass); }
+PhysicsBody* Softbody::AddCollider(SceneObject& go) {
+    return AddCollider(go, Shape, ColliderSize, RigidbodyMass);
+}
 
 PhysicsBody* Softbody::AddCollider(SceneObject& go, ColliderShape shape, float size, float mass) {
     if (shape == ColliderShape::Sphere) {
@@ -71,7 +73,9 @@ SpringJoint* Softbody::AddSpring(SceneObject& go1, SceneObject& go2, float sprin
     return joint;
 }
 
-LineRenderer* Softbody::AddLine(SceneObject& go1, SceneObject& go2) { return AddLine(go1, go2, LineTemplate.get()); }
+LineRenderer* Softbody::AddLine(SceneObject& go1, SceneObject& go2) {
+    return AddLine(go1, go2, LineTemplate.get());
+}
 
 LineRenderer* Softbody::AddLine(SceneObject& go1, SceneObject& go2, LineRenderer* lineTemplate) {
     if (!lineTemplate) return nullptr;

@@ -24,14 +24,14 @@ class Softbody {
 public:
     enum class ColliderShape : int { Box = 0, Sphere = 1 };
 
-    static ColliderShape Shape;                    // collider added to each point
-    static float ColliderSize;                     // box edge length, or sphere radius
-    static float RigidbodyMass;                    // mass of each point's body
-    static float Spring;                           // strength of each joint
-    static float Damper;                           // damping of each joint
-    static islet::Freeze Constraints;              // locks applied to each body
+    static ColliderShape Shape;                           // collider added to each point
+    static float ColliderSize;                            // box edge length, or sphere radius
+    static float RigidbodyMass;                           // mass of each point's body
+    static float Spring;                                  // strength of each joint
+    static float Damper;                                  // damping of each joint
+    static islet::Freeze Constraints;                     // locks applied to each body
     static islet::Ref<islet::LineRenderer> LineTemplate;  // a two-point line cloned to show a spring
-    static bool ViewLines;                         // a line for every spring added
+    static bool ViewLines;                                // a line for every spring added
 
     // Sets the six values and turns ViewLines off; LineTemplate stays.
     static void Init(ColliderShape shape, float collidersize, float rigidbodymass, float spring, float damper,

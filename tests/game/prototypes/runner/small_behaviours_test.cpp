@@ -155,7 +155,8 @@ TEST_F(SmallBehavioursTest, APropTurnsItsAnglesTowardTheTargetAndStartsOver) {
     prop->targetRotation = {0, 40, 0};
     prop->speedRotation = 1;
     Frame(0.1f);
-    EXPECT_NEAR(vane->transform().localEulerAngles().y, 11, 1e-3f) << "the same direction: only the length changes, by 1";
+    EXPECT_NEAR(vane->transform().localEulerAngles().y, 11, 1e-3f)
+        << "the same direction: only the length changes, by 1";
     Frame(0.1f);
     EXPECT_NEAR(vane->transform().localEulerAngles().y, 12, 1e-3f);
     prop->targetRotation = {0, 12.1f, 0};

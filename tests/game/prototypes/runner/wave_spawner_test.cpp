@@ -1,3 +1,5 @@
+#include "game/prototypes/runner/wave_spawner.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/transform.h"
-#include "game/prototypes/runner/wave_spawner.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {
@@ -89,9 +90,11 @@ TEST_F(WaveSpawnerTest, WavesLoopInOrderAndSayLoopingAfterTheLast) {
         std::vector<std::string> templates;
         std::vector<std::string> log;
     } cases[] = {
-        {"one wave", {"Alpha"},
+        {"one wave",
+         {"Alpha"},
          {"Spawning Wave :Alpha", "Looping", "Spawning Wave :Alpha", "Looping", "Spawning Wave :Alpha", "Looping"}},
-        {"two waves", {"Alpha", "Beta"},
+        {"two waves",
+         {"Alpha", "Beta"},
          {"Spawning Wave :Alpha", "Spawning Wave :Beta", "Looping", "Spawning Wave :Alpha", "Spawning Wave :Beta",
           "Looping"}},
     };

@@ -1,3 +1,5 @@
+#include "game/prototypes/softbody/rope_bridge.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine/present/line_renderer.h"
 #include "game/prototypes/softbody/rope.h"
-#include "game/prototypes/softbody/rope_bridge.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

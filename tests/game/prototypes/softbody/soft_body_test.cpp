@@ -103,7 +103,8 @@ TEST_F(SoftBodyTest, ACubeTiesItsEightCornersWithTheTwelveEdgesAndFourBodyDiagon
         EXPECT_FLOAT_EQ(joint->spring, 100);
         EXPECT_FLOAT_EQ(joint->damper, 0.2f);
     }
-    for (const Ref<SceneObject>* corner : {&cube->A, &cube->B, &cube->C, &cube->D, &cube->E, &cube->F, &cube->G, &cube->H}) {
+    for (const Ref<SceneObject>* corner :
+         {&cube->A, &cube->B, &cube->C, &cube->D, &cube->E, &cube->F, &cube->G, &cube->H}) {
         SCOPED_TRACE((*corner)->name);
         auto* box = (*corner)->GetComponent<BoxCollider>();
         ASSERT_NE(box, nullptr);
