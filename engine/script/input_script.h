@@ -37,7 +37,7 @@ struct ScriptStep {
     Action action = Action::Key;
     Vec2 axes{0, 0};                 // joystick; walk_to target (x, z); pointer pixels from the bottom left
     float radius = 0.5f;             // walk_to, chase
-    std::string text;                // key name (key, hold, release), tap or call path, snapshot file, chased component type
+    std::string text;                // key name, tap or call path, snapshot file, chased component type
     PointerState pointerState = PointerState::Down;
     std::string component, op;       // call
     OpArg arg;                       // call
