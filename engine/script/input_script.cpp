@@ -158,6 +158,7 @@ constexpr ActionName kActions[] = {
     {"joystick", ScriptStep::Action::Joystick}, {"key", ScriptStep::Action::Key},   {"pointer", ScriptStep::Action::Pointer},
     {"tap", ScriptStep::Action::Tap},           {"call", ScriptStep::Action::Call}, {"walk_to", ScriptStep::Action::WalkTo},
     {"chase", ScriptStep::Action::Chase},       {"snapshot", ScriptStep::Action::Snapshot},
+    {"hold", ScriptStep::Action::Hold},         {"release", ScriptStep::Action::Release},
 };
 
 }  // namespace
@@ -231,6 +232,8 @@ std::optional<InputScript> InputScript::Read(const std::string& text, const std:
                     reader.ComponentTypeName(value, at, step.text);
                     break;
                 case ScriptStep::Action::Key:
+                case ScriptStep::Action::Hold:
+                case ScriptStep::Action::Release:
                     reader.Key(value, at, step.text);
                     break;
                 case ScriptStep::Action::Snapshot: reader.Text(value, at, step.text); break;

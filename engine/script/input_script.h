@@ -29,7 +29,7 @@
 namespace islet {
 
 struct ScriptStep {
-    enum class Action { Joystick, Key, Pointer, Tap, Call, WalkTo, Chase, Snapshot };
+    enum class Action { Joystick, Key, Pointer, Tap, Call, WalkTo, Chase, Snapshot, Hold, Release };
     enum class PointerState { Down, Held, Up };
 
     double at = 0;

@@ -35,6 +35,12 @@ void InputScriptPlayer::Act(const ScriptStep& step) {
             input.PressKey(step.text);
             keysToRelease_.push_back(step.text);
             break;
+        case ScriptStep::Action::Hold:
+            input.PressKey(step.text);
+            break;
+        case ScriptStep::Action::Release:
+            input.ReleaseKey(step.text);
+            break;
         case ScriptStep::Action::Pointer:
             input.SetPointer(step.axes, step.pointerState != ScriptStep::PointerState::Up);
             break;

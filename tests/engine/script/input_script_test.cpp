@@ -125,6 +125,27 @@ TEST_F(InputScriptTest, StepsActOnTheFrameThatReachesTheirTime) {
     EXPECT_EQ(Input::Of(scene).pointerPosition(), Vec2(10, 20)) << "pointer pixels go to the input state as given";
 }
 
+TEST_F(InputScriptTest, AHeldKeyStaysDownUntilItsRelease) {
+    std::vector<std::string> seen;
+    InputWatch::seen = &seen;
+    auto script = Read(R"(
+- {at: 0.0, hold: B}
+- {at: 0.05, release: B}
+- {at: 0.07, key: Right}
+)");
+    ASSERT_TRUE(script) << Problems();
+    InputScriptPlayer player(scene, *script, nullptr);
+    std::vector<float> horizontal;
+    for (int i = 0; i < 6; ++i) {
+        player.BeforeFrame(0.02f);
+        scene.RunFrame(0.02f);
+        horizontal.push_back(Input::Of(scene).GetAxis("Horizontal"));
+    }
+    InputWatch::seen = nullptr;
+    EXPECT_THAT(seen, ElementsAre("1: B down B held", "2: B held", "3: B up", "4:", "5:", "6:"));
+    EXPECT_THAT(horizontal, ElementsAre(0, 0, 0, 1, 0, 0)) << "a key step holds its key for one frame only";
+}
+
 TEST_F(InputScriptTest, WalkToSteersThePlayerUntilWithinTheRadius) {
     auto script = Read("- {at: 0, walk_to: [3, 4], radius: 1}");
     ASSERT_TRUE(script) << Problems();

@@ -1,0 +1,34 @@
+#pragma once
+// BoneCube: on its first frame turns eight corner objects into a soft box:
+// each corner gets a collider and a body, and 16 springs tie them (the 12
+// edges and the 4 body diagonals). The corners form two faces, A-B-F-E and
+// D-C-G-H, with A, B, F, E opposite D, C, G, H. Afterwards the physics engine
+// moves the corners; the component does nothing more.
+
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "game/prototypes/softbody/softbody.h"
+
+namespace islet {
+class LineRenderer;
+}
+
+namespace game {
+
+class BoneCube : public islet::Component {
+    ISLET_COMPONENT(BoneCube)
+public:
+    islet::Ref<islet::SceneObject> A, B, C, D, E, F, G, H;
+    float Spring = 100;
+    float Damper = 0.2f;
+    Softbody::ColliderShape Shape = Softbody::ColliderShape::Box;
+    float ColliderSize = 0.002f;
+    float RigidbodyMass = 1;
+    islet::Ref<islet::LineRenderer> LineTemplate;
+    bool ViewLines = true;
+
+private:
+    void OnFirstFrame() override;
+};
+
+}  // namespace game
