@@ -79,10 +79,12 @@ std::string Describe(const std::array<int, 3>& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
 }
 
-// The New game button of both menus sits at the canvas's centre across and 0.45 of its height up: in the
-// default 540 × 960 window, row 528 of a screenshot (rows count from the top) and 432 pixels up for a click
-// (clicks count from the bottom left, as the game's pointer does).
+// The New game button of the test game's menu sits at the canvas's centre across and 0.45 of its height up:
+// in the default 540 × 960 window, row 528 of a screenshot (rows count from the top) and 432 pixels up for a
+// click (clicks count from the bottom left, as the game's pointer does). The main game's sits at 0.33, under
+// Continue.
 constexpr int kButtonX = 270, kButtonY = 528, kButtonClickY = 432;
+constexpr int kMainNewGameY = 643, kMainNewGameClickY = 317;
 
 TEST(PlayWindow, MenuScreenshotShowsTheButtonWhereTheCanvasPutsIt) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
@@ -133,10 +135,10 @@ TEST(PlayWindow, MainGameShowsItsMenuAndNewGameStartsTheIsland) {
     Screenshot shot(png);
     ASSERT_NE(shot.data, nullptr);
     // Not blank: the button's face differs from the sky above the menu.
-    EXPECT_FALSE(Near(shot.At(kButtonX, kButtonY - 30), shot.At(kButtonX, 20), 30))
-        << Describe(shot.At(kButtonX, kButtonY - 30)) << " vs " << Describe(shot.At(kButtonX, 20));
+    EXPECT_FALSE(Near(shot.At(kButtonX, kMainNewGameY), shot.At(kButtonX, 20), 30))
+        << Describe(shot.At(kButtonX, kMainNewGameY)) << " vs " << Describe(shot.At(kButtonX, 20));
     std::filesystem::remove(png);
-    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonClickY);
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kMainNewGameClickY);
     RunResult game = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + " --frames 20" + click));
     ASSERT_EQ(game.code, 0) << game.output;
     EXPECT_NE(game.output.find("scene 1 "), std::string::npos) << game.output;
