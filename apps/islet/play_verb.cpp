@@ -118,10 +118,6 @@ int Play(const PlayOptions& options) {
                      options.size.c_str());
         return 2;
     }
-    if (!options.input.empty() && !options.headless) {
-        std::fprintf(stderr, "islet play: --input plays a script with --headless only\n");
-        return 2;
-    }
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "islet play: --screenshot needs --frames N\n");
         return 2;
@@ -156,6 +152,18 @@ int Play(const PlayOptions& options) {
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
     settings.allocationCount = &window::AllocationCount;
+    // A script in the window plays as it does headless, so what it reaches can be seen and photographed.
+    std::optional<InputScriptPlayer> player;
+    if (!options.input.empty()) {
+        std::optional<InputScript> script = ReadScriptFile(options.input, "play");
+        if (!script || !ScriptFitsTheGame(*script, scene, runner.game(), 0, "play")) return 2;
+        player.emplace(scene, std::move(*script), [&scene](const std::string& file) {
+            std::string error;
+            if (!WriteFileAtomically(file, WriteSnapshot(scene), error)) std::fprintf(stderr, "islet play: %s\n", error.c_str());
+        });
+        settings.beforeFrame = [&player](float dt) { player->BeforeFrame(dt); };
+        settings.afterFrame = [&player] { player->AfterFrame(); };
+    }
     return window::RunWindow(scene, settings);
 }
 
@@ -183,8 +191,8 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
         ->check(Number(0, kMaxSeconds, true))
         ->capture_default_str();
     verb.add_option("--input", options->input,
-                    "With --headless: an input script to play (as islet run's); without one the game goes past its "
-                    "menu by itself, continuing a stored game or starting a new one");
+                    "An input script to play (as islet run's), in the window too; headless without one the game goes "
+                    "past its menu by itself, continuing a stored game or starting a new one");
     return [options] { return Play(*options); };
 }
 

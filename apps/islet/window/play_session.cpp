@@ -174,7 +174,11 @@ int Session::Run() {
         bridge_.Flush(input);
         BeginImGuiFrame();
         drewThisFrame_ = false;
-        if (!paused_) scene_.RunFrame(dt);
+        if (!paused_) {
+            if (settings_.beforeFrame) settings_.beforeFrame(dt);
+            scene_.RunFrame(dt);
+            if (settings_.afterFrame) settings_.afterFrame();
+        }
         if (!drewThisFrame_) DrawWorld();
         DrawOverlays();
         EndImGuiFrame();
