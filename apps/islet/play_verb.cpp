@@ -133,6 +133,12 @@ int Play(const PlayOptions& options) {
         }
         settings.clicks.push_back(click);
     }
+    // Read before the game and its store open, so a script that is not one changes nothing.
+    std::optional<InputScript> windowScript;
+    if (!options.input.empty() && !options.headless) {
+        windowScript = ReadScriptFile(options.input, "play");
+        if (!windowScript) return 2;
+    }
     Scene scene;
     GameRunner runner(scene);
     GameRunSettings run;
@@ -154,10 +160,9 @@ int Play(const PlayOptions& options) {
     settings.allocationCount = &window::AllocationCount;
     // A script in the window plays as it does headless, so what it reaches can be seen and photographed.
     std::optional<InputScriptPlayer> player;
-    if (!options.input.empty()) {
-        std::optional<InputScript> script = ReadScriptFile(options.input, "play");
-        if (!script || !ScriptFitsTheGame(*script, scene, runner.game(), 0, "play")) return 2;
-        player.emplace(scene, std::move(*script), [&scene](const std::string& file) {
+    if (windowScript) {
+        if (!ScriptFitsTheGame(*windowScript, scene, runner.game(), 0, "play")) return 2;
+        player.emplace(scene, std::move(*windowScript), [&scene](const std::string& file) {
             std::string error;
             if (!WriteFileAtomically(file, WriteSnapshot(scene), error)) std::fprintf(stderr, "islet play: %s\n", error.c_str());
         });

@@ -253,7 +253,7 @@ TEST(PlayArguments, BadOnesExitTwoWithAReason) {
         {"play --click 3:abc --frames 5", "--click"},
         {"play --frames 0", "frames"},
         {"play --game no_such_game --headless", "no game named"},
-        {"play --input demo.yaml", "--headless"},
+        {"play --input /no/such/script.yaml", "cannot read the input script"},
         {"play --headless --input /no/such/script.yaml", "cannot read the input script"},
         {"play --headless --input " ISLET_SOURCE_DIR "/scripts", "is a folder, not a file"},
         {"play --frames 99999999999999999999",
