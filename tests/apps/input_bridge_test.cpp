@@ -197,5 +197,31 @@ TEST_F(InputBridgeTest, TouchesBeginMoveEndAndThenVanish) {
     EXPECT_TRUE(input.touches().empty());
 }
 
+TEST_F(InputBridgeTest, LosingFocusOrGoingToTheBackgroundPausesAndNothingElseDoes) {
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool pauses;
+    } cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {SDL_APP_DIDENTERBACKGROUND, 0, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_APP_DIDENTERFOREGROUND, 0, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.windowEvent));
+        WindowRequests r;
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        bridge.Handle(e, false, input, r);
+        EXPECT_EQ(r.pause, c.pauses);
+        EXPECT_FALSE(r.togglePause) << "a pause, never a toggle that would resume a paused game";
+    }
+}
+
 }  // namespace
 }  // namespace islet::window

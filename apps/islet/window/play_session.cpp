@@ -16,6 +16,7 @@
 #include "apps/islet/window/overlays.h"
 #include "apps/islet/window/screenshot.h"
 #include "engine/core/scene.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
@@ -55,6 +56,21 @@ void PushMouse(Uint32 type, const Vec2& point, SDL_Window* window) {
         event.button.y = y;
     }
     SDL_PushEvent(&event);
+}
+
+// The game's own pause menu, when its scene has one.
+Component* FindPauseMenu(Scene& scene) {
+    static const ComponentType* type = Registry::Get().FindComponent("PauseMenu");
+    if (!type) return nullptr;
+    Component* found = nullptr;
+    scene.ForEachObject(
+        [&](SceneObject& object) {
+            if (found) return;
+            for (const auto& c : object.components())
+                if (c->isActiveAndEnabled() && type->isInstance(*c)) found = c.get();
+        },
+        false);
+    return found;
 }
 
 // Everything one window run holds, so the draw callback reaches it.
@@ -167,7 +183,16 @@ int Session::Run() {
         }
         if (requests.quit) break;
         if (requests.resized) Resize();
-        if (requests.togglePause) paused_ = !paused_;
+        // A game with its own pause menu hears Escape itself; the window pauses the others.
+        Component* pauseMenu = requests.togglePause || requests.pause ? FindPauseMenu(scene_) : nullptr;
+        if (requests.togglePause && !pauseMenu) paused_ = !paused_;
+        if (requests.pause) {
+            if (pauseMenu) {
+                InvokeOperation(*pauseMenu, "Pause", OpArg{}, nullptr);
+            } else {
+                paused_ = true;
+            }
+        }
         if (requests.toggleDebug) debug_ = !debug_;
 
         float dt = clock_.Tick();
