@@ -19,7 +19,9 @@
 #include "apps/islet/menu_start.h"
 #include "apps/islet/number_options.h"
 #include "apps/islet/script_file.h"
+#include "apps/islet/sound_cues.h"
 #include "apps/islet/status_line.h"
+#include "apps/islet/store_options.h"
 #include "apps/islet/verb.h"
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
@@ -169,7 +171,12 @@ int Play(const PlayOptions& options) {
         settings.beforeFrame = [&player](float dt) { player->BeforeFrame(dt); };
         settings.afterFrame = [&player] { player->AfterFrame(); };
     }
-    return window::RunWindow(scene, settings);
+    std::string storeError;
+    SoundCues cues(SettingsPathFor(StorePath(StoreOptions{options.game, options.prefs}, storeError)));
+    settings.sounds = [&](window::SoundOutput& output) { cues.AfterFrame(scene, output); };
+    int code = window::RunWindow(scene, settings);
+    if (options.frames > 0) std::printf("sounds: %s\n", cues.Played().empty() ? "none" : cues.Played().c_str());
+    return code;
 }
 
 std::function<int()> AddPlayVerb(CLI::App& verb) {

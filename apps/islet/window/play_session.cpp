@@ -15,6 +15,7 @@
 #include "apps/islet/window/input_bridge.h"
 #include "apps/islet/window/overlays.h"
 #include "apps/islet/window/screenshot.h"
+#include "apps/islet/window/sound_output.h"
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -95,6 +96,7 @@ private:
     GlWindow window_;
     FrameDrawer drawer_;
     InputBridge bridge_;
+    SoundOutput sound_;
     FrameClock clock_;
     bool paused_ = false;
     bool debug_ = false;
@@ -161,6 +163,7 @@ int Session::Run() {
         return 1;
     }
     Resize();
+    if (settings_.sound) sound_.Open(settings_.frames > 0);
     scene_.SetDrawCallback([this] { DrawWorld(); });
     // A click on no element of the interface taps the object under it (triggers included).
     UiSystems::Ensure(scene_).SetObjectPicker([this](const Ray& ray) -> SceneObject* {
@@ -203,7 +206,9 @@ int Session::Run() {
             if (settings_.beforeFrame) settings_.beforeFrame(dt);
             scene_.RunFrame(dt);
             if (settings_.afterFrame) settings_.afterFrame();
+            if (settings_.sounds) settings_.sounds(sound_);
         }
+        sound_.EndFrame(dt);
         if (!drewThisFrame_) DrawWorld();
         DrawOverlays();
         EndImGuiFrame();
@@ -231,6 +236,7 @@ int Session::Run() {
     }
     scene_.SetDrawCallback({});
     UiSystems::Ensure(scene_).SetObjectPicker({});
+    sound_.Close();
     if (settings_.frames > 0) PrintFigures();
     return 0;
 }

@@ -35,6 +35,9 @@ struct PlaySettings {
     // Called around each engine frame (an input script plays through them); the seconds are the frame's.
     std::function<void(float)> beforeFrame;
     std::function<void()> afterFrame;
+    // Called after each engine frame with the sound device (silent when there is none), to start sounds.
+    std::function<void(class SoundOutput&)> sounds;
+    bool sound = true;  // open the sound device at all
 };
 
 // Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).
