@@ -218,30 +218,23 @@ void DrawJoystick(ImDrawList& draw, const Joystick& stick, const Image* image, c
 void HudPainter::Paint(const HudItems& items, const CameraView& camera, ImFont* font) {
     ImDrawList& draw = *ImGui::GetBackgroundDrawList();
     if (!font) font = ImGui::GetFont();
-    PaintWorldTexts(items, camera, draw, font);
+    font_ = font;
+    if (!measure_)
+        measure_ = [this](float size, std::string_view line) {
+            return font_->CalcTextSizeA(size, 1e9f, 0, line.data(), line.data() + line.size()).x;
+        };
+    layout_.Build(items, camera, measure_);
+    PaintWorldTexts(camera, draw, font);
     for (Canvas* canvas : items.canvases) PaintCanvas(*canvas, draw, font, static_cast<float>(camera.height));
 }
 
-void HudPainter::PaintWorldTexts(const HudItems& items, const CameraView& camera, ImDrawList& draw, ImFont* font) {
-    sortedTexts_.assign(items.worldTexts.begin(), items.worldTexts.end());
-    StableOrder(sortedTexts_,
-                     [](const WorldText* a, const WorldText* b) { return a->sortingOrder < b->sortingOrder; });
+// The labels the layout shows, none over the display or over another.
+void HudPainter::PaintWorldTexts(const CameraView& camera, ImDrawList& draw, ImFont* font) {
     const float screenHeight = static_cast<float>(camera.height);
-    for (const WorldText* text : sortedTexts_) {
-        if (text->text.empty() || text->color.a <= 0) continue;
-        Vec3 at = text->transform().position();
-        Vec3 screen = camera.WorldToScreen(at);
-        if (screen.z < 0 || screen.z > 1) continue;
-        // The label's height in the world, as pixels at its distance.
-        float worldHeight = static_cast<float>(text->fontSize) * text->characterSize * text->transform().lossyScale().y;
-        Vec3 above = camera.WorldToScreen(at + Vec3(camera.view[0][1], camera.view[1][1], camera.view[2][1]) * worldHeight);
-        float size = std::abs(above.y - screen.y);
-        if (size < 2 || size > screenHeight) continue;
-        ImVec2 anchor = AnchorFractions(text->anchor);
-        ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, text->text.c_str());
-        ImVec2 topLeft(screen.x - extent.x * anchor.x, screenHeight - screen.y - extent.y * anchor.y);
-        Box box{topLeft, ImVec2(topLeft.x + extent.x, topLeft.y + extent.y)};
-        DrawAlignedText(draw, font, size, box, text->alignment, ToImColor(text->color), text->text);
+    for (const PlacedLabel& label : layout_.labels) {
+        if (!label.shown) continue;
+        Box box = ToBox(label.rect, screenHeight);
+        DrawAlignedText(draw, font, label.size, box, label.text->alignment, ToImColor(label.text->color), label.text->text);
     }
 }
 
