@@ -60,7 +60,8 @@ void DrawAlignedText(ImDrawList& draw, ImFont* font, float size, const Box& box,
     if (text.empty() || size <= 0.5f) return;
     const ImU32 rim = OutlineColor(color);
     const float o = std::max(1.0f, std::round(size * 0.045f));
-    static constexpr float kRim[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+    // Four diagonal copies read as a rim at these sizes and cost half of eight.
+    static constexpr float kRim[4][2] = {{-0.8f, -0.8f}, {0.8f, -0.8f}, {-0.8f, 0.8f}, {0.8f, 0.8f}};
     const ImVec2 align = AnchorFractions(alignment);
     const float lineHeight = size;
     int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -90,8 +91,12 @@ ImU32 Scaled(ImU32 color, float light, float alpha = 1) {
     return channel(0) | (channel(8) << 8) | (channel(16) << 16) | (a << 24);
 }
 
+// Panels and buttons have round corners; a backdrop over the whole screen keeps its square ones.
 float Rounding(const Box& box) {
-    return std::min(16.0f, std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.12f);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    float w = box.max.x - box.min.x, h = box.max.y - box.min.y;
+    if (w >= screen.x * 0.98f && h >= screen.y * 0.98f) return 0;
+    return std::min(16.0f, std::min(w, h) * 0.12f);
 }
 
 // A gold coin: rim, face, inner ring and a shine.
