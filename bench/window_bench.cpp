@@ -108,7 +108,8 @@ void BuildIsland(Scene& scene) {
         jelly->material = slime;
         body->AddComponent<SquashStretch>()->amount = 0.1f;
         for (float side : {-0.2f, 0.2f})
-            Mesh(scene, "Eye", &body->transform(), PrimitiveMesh::Sphere, {side, 0.1f, 0.45f}, {0.1f, 0.14f, 0.08f}, eye);
+            Mesh(scene, "Eye", &body->transform(), PrimitiveMesh::Sphere, {side, 0.1f, 0.45f}, {0.1f, 0.14f, 0.08f},
+                 eye);
     }
     for (int i = 0; i < 5; ++i) {
         Mesh(scene, "Farm", nullptr, PrimitiveMesh::Box, {i * 12.0f - 24, 1, 20}, {6, 2, 6}, farm);

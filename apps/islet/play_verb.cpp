@@ -166,7 +166,8 @@ int Play(const PlayOptions& options) {
         if (!ScriptFitsTheGame(*windowScript, scene, runner.game(), 0, "play")) return 2;
         player.emplace(scene, std::move(*windowScript), [&scene](const std::string& file) {
             std::string error;
-            if (!WriteFileAtomically(file, WriteSnapshot(scene), error)) std::fprintf(stderr, "islet play: %s\n", error.c_str());
+            if (!WriteFileAtomically(file, WriteSnapshot(scene), error))
+                std::fprintf(stderr, "islet play: %s\n", error.c_str());
         });
         settings.beforeFrame = [&player](float dt) { player->BeforeFrame(dt); };
         settings.afterFrame = [&player] { player->AfterFrame(); };

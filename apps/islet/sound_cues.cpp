@@ -28,17 +28,28 @@ constexpr std::size_t kPlayedKept = 512;
 
 const char* CueName(Cue cue) {
     switch (cue) {
-        case Cue::Catch: return "catch";
-        case Cue::Coin: return "coin";
-        case Cue::Purchase: return "purchase";
-        case Cue::Drain: return "drain";
-        case Cue::Shot: return "shot";
-        case Cue::Hit: return "hit";
-        case Cue::Death: return "death";
-        case Cue::Day: return "day";
-        case Cue::Night: return "night";
-        case Cue::Tap: return "tap";
-        case Cue::Count: break;
+        case Cue::Catch:
+            return "catch";
+        case Cue::Coin:
+            return "coin";
+        case Cue::Purchase:
+            return "purchase";
+        case Cue::Drain:
+            return "drain";
+        case Cue::Shot:
+            return "shot";
+        case Cue::Hit:
+            return "hit";
+        case Cue::Death:
+            return "death";
+        case Cue::Day:
+            return "day";
+        case Cue::Night:
+            return "night";
+        case Cue::Tap:
+            return "tap";
+        case Cue::Count:
+            break;
     }
     return "?";
 }

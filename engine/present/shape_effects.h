@@ -18,12 +18,12 @@ class SceneObject;
 class BlobShadow : public Component {
     ISLET_COMPONENT(BlobShadow)
 public:
-    float radius = 0.5f;           // in the object's units, with the caster on the ground
-    float opacity = 0.35f;         // 0..1
-    Ref<SceneObject> caster;       // what rises above the shadow; this object when unset
-    float groundOffset = 0.03f;    // how far above this object's origin the disc lies
-    float restHeight = 0;          // the caster's height above this object on the ground, in the object's units
-    float fadeHeight = 2;          // the rise, in the object's units, that halves the disc
+    float radius = 0.5f;         // in the object's units, with the caster on the ground
+    float opacity = 0.35f;       // 0..1
+    Ref<SceneObject> caster;     // what rises above the shadow; this object when unset
+    float groundOffset = 0.03f;  // how far above this object's origin the disc lies
+    float restHeight = 0;        // the caster's height above this object on the ground, in the object's units
+    float fadeHeight = 2;        // the rise, in the object's units, that halves the disc
 
     // The disc's radius and opacity for the caster's rise above its resting height.
     float RadiusAt(float rise) const;
@@ -38,7 +38,7 @@ public:
     float stiffness = 260;          // the spring back to the target, 1/s²
     float damping = 12;             // 1/s
     // The stretch now: above 0 taller and thinner, below 0 squashed. Presentation state of the last frames.
-    float amount = 0;  // not saved: follows the motion, rebuilt within a few frames
+    float amount = 0;    // not saved: follows the motion, rebuilt within a few frames
     float velocity = 0;  // not saved: the spring's own speed
 
     // The scale the window draws with: y by 1 + amount, x and z keeping the volume.

@@ -4,6 +4,8 @@
 
 namespace islet {
 
-SoundSettings& SoundSettings::Of(Scene& scene) { return scene.GetOrAddSystem<SoundSettings>(); }
+SoundSettings& SoundSettings::Of(Scene& scene) {
+    return scene.GetOrAddSystem<SoundSettings>();
+}
 
 }  // namespace islet

@@ -5,8 +5,8 @@
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
-#include "game/progress/load_scene.h"
 #include "game/common/pref_keys.h"
+#include "game/progress/load_scene.h"
 
 namespace game {
 

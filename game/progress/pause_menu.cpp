@@ -39,7 +39,9 @@ void PauseMenu::Resume() {
     if (panel) panel->SetActive(false);
 }
 
-void PauseMenu::TogglePause() { paused ? Resume() : Pause(); }
+void PauseMenu::TogglePause() {
+    paused ? Resume() : Pause();
+}
 
 void PauseMenu::ToggleSound() {
     islet::SoundSettings& sound = islet::SoundSettings::Of(scene());
@@ -53,9 +55,13 @@ void PauseMenu::MainMenu() {
     scene().LoadScene(menuSceneIndex);
 }
 
-void PauseMenu::OnEnable() { ShowSoundState(); }
+void PauseMenu::OnEnable() {
+    ShowSoundState();
+}
 
-void PauseMenu::OnDisable() { Resume(); }
+void PauseMenu::OnDisable() {
+    Resume();
+}
 
 void PauseMenu::OnFrame() {
     if (islet::Input::Of(scene()).GetKeyDown("Escape")) TogglePause();

@@ -7,10 +7,10 @@
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
 #include "engine/present/shape_effects.h"
+#include "game/common/game_manager.h"
 #include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/common/game_manager.h"
 #include "game/slimes/slime_movement.h"
 
 namespace game {

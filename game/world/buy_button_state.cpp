@@ -19,7 +19,9 @@ ISLET_REGISTER(BuyButtonState) {
         .Field("noticeSeconds", &BuyButtonState::noticeSeconds);
 }
 
-std::string BuyButtonState::ButtonText(int price) { return price == 0 ? "FREE" : "BUY " + std::to_string(price); }
+std::string BuyButtonState::ButtonText(int price) {
+    return price == 0 ? "FREE" : "BUY " + std::to_string(price);
+}
 
 bool BuyButtonState::Affordable() const {
     const BuildingByingHandler* shown = panel ? panel.get() : BuildingByingHandler::Instance.get();
@@ -36,7 +38,9 @@ void BuyButtonState::Refresh() {
     if (b) b->interactable = Affordable();
 }
 
-void BuyButtonState::OnEnable() { Refresh(); }
+void BuyButtonState::OnEnable() {
+    Refresh();
+}
 
 void BuyButtonState::OnDisable() {
     // The notice belongs to this offer; walking off the slot takes it away.

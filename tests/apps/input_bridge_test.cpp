@@ -264,7 +264,9 @@ TEST(TwoFingers, OneSteersTheJoystickWhileAnotherTapsAButton) {
         bridge.Handle(e, false, input, requests);
         // What SDL adds for the same finger.
         SDL_Event mouse{};
-        mouse.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
+        mouse.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
+                     : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
+                                            : SDL_MOUSEMOTION;
         mouse.button.which = SDL_TOUCH_MOUSEID;
         mouse.motion.which = SDL_TOUCH_MOUSEID;
         mouse.button.button = SDL_BUTTON_LEFT;

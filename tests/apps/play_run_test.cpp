@@ -166,9 +166,9 @@ TEST(PlaySound, ACatchIsHeardInTheWrittenStreamAtItsFrame) {
         std::ofstream out(script);
         out << "- {at: 0.3, tap: /Canvas/NewGameButton}\n- {at: 1.0, chase: SlimeMovement, radius: 1.0}\n";
     }
-    RunResult r = RunCommand("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + stream +
-                             " SDL_DISKAUDIODELAY=0 xvfb-run -a " +
-                             Islet("play " + kMainGame + " --frames 300 --input " + script));
+    RunResult r =
+        RunCommand("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + stream + " SDL_DISKAUDIODELAY=0 xvfb-run -a " +
+                   Islet("play " + kMainGame + " --frames 300 --input " + script));
     std::filesystem::remove(script);
     ASSERT_EQ(r.code, 0) << r.output;
     std::size_t at = r.output.find("catch at frame ");
@@ -197,7 +197,8 @@ TEST(PlaySound, ACatchIsHeardInTheWrittenStreamAtItsFrame) {
 
 TEST(PlaySound, WithoutADeviceTheGamePlaysSilentAfterOneLine) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
-    RunResult r = RunCommand("env SDL_AUDIODRIVER=no_such_driver xvfb-run -a " + Islet("play " + kTestGame + " --frames 30"));
+    RunResult r =
+        RunCommand("env SDL_AUDIODRIVER=no_such_driver xvfb-run -a " + Islet("play " + kTestGame + " --frames 30"));
     ASSERT_EQ(r.code, 0) << r.output;
     std::size_t first = r.output.find("plays silent");
     ASSERT_NE(first, std::string::npos) << r.output;

@@ -47,7 +47,8 @@ ImVec2 AnchorFractions(TextAnchor anchor) {
 
 // A dark rim under light text and a light one under dark text, so a label reads over sky, sea, grass and night.
 ImU32 OutlineColor(ImU32 color) {
-    int r = static_cast<int>(color & 0xFF), g = static_cast<int>((color >> 8) & 0xFF), b = static_cast<int>((color >> 16) & 0xFF);
+    int r = static_cast<int>(color & 0xFF), g = static_cast<int>((color >> 8) & 0xFF),
+        b = static_cast<int>((color >> 16) & 0xFF);
     int a = static_cast<int>((color >> 24) & 0xFF);
     bool light = r * 3 + g * 6 + b > 1200;
     int rim = light ? 20 : 245;
@@ -118,7 +119,8 @@ void DrawSlime(ImDrawList& draw, ImVec2 c, float r, ImU32 color) {
     for (float side : {-1.0f, 1.0f}) {
         ImVec2 eye(c.x + side * r * 0.35f, foot - r * 0.5f);
         draw.AddCircleFilled(eye, r * 0.2f, IM_COL32(255, 255, 255, 255), 16);
-        draw.AddCircleFilled(ImVec2(eye.x + side * r * 0.04f, eye.y + r * 0.03f), r * 0.11f, IM_COL32(25, 25, 40, 255), 12);
+        draw.AddCircleFilled(ImVec2(eye.x + side * r * 0.04f, eye.y + r * 0.03f), r * 0.11f, IM_COL32(25, 25, 40, 255),
+                             12);
     }
     draw.AddCircleFilled(ImVec2(c.x - r * 0.45f, foot - r * 0.8f), r * 0.12f, IM_COL32(255, 255, 255, 120), 10);
 }
@@ -147,8 +149,8 @@ void DrawMenuBars(ImDrawList& draw, const Box& box, ImU32 color) {
     float bar = h * 0.1f;
     for (int i = 0; i < 3; ++i) {
         float y = box.min.y + h * (0.3f + 0.2f * static_cast<float>(i));
-        draw.AddRectFilled(ImVec2(box.min.x + w * 0.24f, y - bar / 2), ImVec2(box.max.x - w * 0.24f, y + bar / 2), color,
-                           bar / 2);
+        draw.AddRectFilled(ImVec2(box.min.x + w * 0.24f, y - bar / 2), ImVec2(box.max.x - w * 0.24f, y + bar / 2),
+                           color, bar / 2);
     }
 }
 
@@ -181,7 +183,9 @@ void DrawFilledImage(ImDrawList& draw, const Image& image, const Box& box, ImU32
         return DrawMenuBars(draw, box, color);
     }
     switch (image.fillMethod) {
-        case FillMethod::Whole: draw.AddRectFilled(box.min, box.max, color, Rounding(box)); break;
+        case FillMethod::Whole:
+            draw.AddRectFilled(box.min, box.max, color, Rounding(box));
+            break;
         case FillMethod::Horizontal:
             draw.AddRectFilled(box.min, ImVec2(box.min.x + (box.max.x - box.min.x) * fill, box.max.y), color);
             break;
@@ -239,7 +243,8 @@ void HudPainter::PaintWorldTexts(const CameraView& camera, ImDrawList& draw, ImF
     for (const PlacedLabel& label : layout_.labels) {
         if (!label.shown) continue;
         Box box = ToBox(label.rect, screenHeight);
-        DrawAlignedText(draw, font, label.size, box, label.text->alignment, ToImColor(label.text->color), label.text->text);
+        DrawAlignedText(draw, font, label.size, box, label.text->alignment, ToImColor(label.text->color),
+                        label.text->text);
     }
 }
 
@@ -301,7 +306,8 @@ void HudPainter::PaintCanvas(Canvas& canvas, ImDrawList& draw, ImFont* font, flo
                 // A button stands off the screen on a soft shadow and a darker lower lip.
                 if (isButton && color.a > 0 && image->sprite.empty()) {
                     float lip = std::max(2.0f, (box.max.y - box.min.y) * 0.05f);
-                    draw.AddRectFilled(ImVec2(box.min.x + 1, box.min.y + lip + 1), ImVec2(box.max.x + 1, box.max.y + lip + 1),
+                    draw.AddRectFilled(ImVec2(box.min.x + 1, box.min.y + lip + 1),
+                                       ImVec2(box.max.x + 1, box.max.y + lip + 1),
                                        IM_COL32(0, 0, 0, static_cast<int>(70 * color.a)), Rounding(box));
                     draw.AddRectFilled(ImVec2(box.min.x, box.min.y + lip), ImVec2(box.max.x, box.max.y + lip),
                                        Scaled(ToImColor(color), 0.7f), Rounding(box));

@@ -52,7 +52,9 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
                 requests.pause = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: requests.pause = true; break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.pause = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "apps/islet/window/stable_order.h"
@@ -137,7 +136,8 @@ bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& cam
     for (const auto& owned : o.components()) {
         if (auto* squash = As<SquashStretch>(*owned); squash && squash->enabled()) {
             Vec3 at = t.position();
-            Mat4 m = glm::translate(Mat4(1), at) * glm::scale(Mat4(1), squash->DrawScale()) * glm::translate(Mat4(1), -at);
+            Mat4 m =
+                glm::translate(Mat4(1), at) * glm::scale(Mat4(1), squash->DrawScale()) * glm::translate(Mat4(1), -at);
             if (squash_ >= 0) m = squashes_[static_cast<std::size_t>(squash_)] * m;
             squash_ = static_cast<int>(squashes_.size());
             squashes_.push_back(m);

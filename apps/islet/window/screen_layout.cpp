@@ -22,7 +22,9 @@ T* As(Component& c) {
     return &c.Type() == &T::StaticType() ? static_cast<T*>(&c) : nullptr;
 }
 
-ScreenRect Grown(const ScreenRect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+ScreenRect Grown(const ScreenRect& r, float by) {
+    return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by};
+}
 
 // Which fraction of the box a text anchor sits at, across and up from the bottom.
 Vec2 AnchorFractions(TextAnchor anchor) {
@@ -76,7 +78,8 @@ void ScreenLayout::Build(const HudItems& items, const CameraView& camera, const 
         if (screen.z < 0 || screen.z > 1) continue;
         // The label's height in the world, as pixels at its distance.
         float worldHeight = static_cast<float>(text->fontSize) * text->characterSize * text->transform().lossyScale().y;
-        Vec3 above = camera.WorldToScreen(at + Vec3(camera.view[0][1], camera.view[1][1], camera.view[2][1]) * worldHeight);
+        Vec3 above =
+            camera.WorldToScreen(at + Vec3(camera.view[0][1], camera.view[1][1], camera.view[2][1]) * worldHeight);
         float size = std::clamp(std::abs(above.y - screen.y), kMinLabelPixels, maxSize);
         int lines = 1 + static_cast<int>(std::count(text->text.begin(), text->text.end(), '\n'));
         float w = 0;

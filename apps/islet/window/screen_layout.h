@@ -38,8 +38,8 @@ struct HudPiece {
 struct PlacedLabel {
     const WorldText* text = nullptr;
     ScreenRect rect;
-    float size = 0;       // text height in pixels
-    float distance = 0;   // from the camera
+    float size = 0;      // text height in pixels
+    float distance = 0;  // from the camera
     bool shown = false;
 };
 

@@ -31,9 +31,13 @@ std::vector<float> Make(int rate, float seconds, F f) {
 }
 
 // Quick attack, then an exponential fall: a plucked shape.
-float Pluck(float t, float attack, float decay) { return t < attack ? t / attack : std::exp(-(t - attack) / decay); }
+float Pluck(float t, float attack, float decay) {
+    return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
 // Soft at both ends, for swells.
-float Swell(float k) { return std::sin(k * kTau / 2); }
+float Swell(float k) {
+    return std::sin(k * kTau / 2);
+}
 
 }  // namespace
 
@@ -60,9 +64,8 @@ SoundBank SoundBank::Generate(int rate) {
         return 0.6f * std::sin(kTau * notes[n] * t) * Pluck(local, 0.005f, n == 2 ? 0.15f : 0.06f);
     });
     // A short tick for each step of gold draining into a tile.
-    fx[static_cast<int>(Cue::Drain)] = Make(rate, 0.04f, [](float t, float) {
-        return 0.35f * std::sin(kTau * 1500 * t) * Pluck(t, 0.002f, 0.01f);
-    });
+    fx[static_cast<int>(Cue::Drain)] =
+        Make(rate, 0.04f, [](float t, float) { return 0.35f * std::sin(kTau * 1500 * t) * Pluck(t, 0.002f, 0.01f); });
     {
         Noise noise;
         fx[static_cast<int>(Cue::Shot)] = Make(rate, 0.18f, [&](float t, float) {
@@ -84,16 +87,16 @@ SoundBank SoundBank::Generate(int rate) {
     fx[static_cast<int>(Cue::Night)] = Make(rate, 1.6f, [](float t, float k) {
         return 0.32f * (std::sin(kTau * 220 * t) + std::sin(kTau * 262 * t) + std::sin(kTau * 330 * t)) * Swell(k);
     });
-    fx[static_cast<int>(Cue::Tap)] = Make(rate, 0.05f, [](float t, float) {
-        return 0.5f * std::sin(kTau * 880 * t) * Pluck(t, 0.001f, 0.012f);
-    });
+    fx[static_cast<int>(Cue::Tap)] =
+        Make(rate, 0.05f, [](float t, float) { return 0.5f * std::sin(kTau * 880 * t) * Pluck(t, 0.001f, 0.012f); });
     for (auto& sound : fx)
         for (float& s : sound) s *= kEffectGain;
 
     // Loops of whole cycles of every partial, so their ends meet.
     const float loopSeconds = 4;
     bank.dayLoop = Make(rate, loopSeconds, [](float t, float k) {
-        float pad = std::sin(kTau * 261.5f * t) + 0.7f * std::sin(kTau * 392.25f * t) + 0.5f * std::sin(kTau * 329.5f * t);
+        float pad =
+            std::sin(kTau * 261.5f * t) + 0.7f * std::sin(kTau * 392.25f * t) + 0.5f * std::sin(kTau * 329.5f * t);
         return kLoopGain * pad * (0.75f + 0.25f * std::sin(kTau * k));
     });
     bank.nightLoop = Make(rate, loopSeconds, [](float t, float k) {

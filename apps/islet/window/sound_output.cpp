@@ -21,7 +21,9 @@ constexpr auto kDeviceWait = std::chrono::milliseconds(500);
 
 SoundOutput::SoundOutput() = default;
 
-SoundOutput::~SoundOutput() { Close(); }
+SoundOutput::~SoundOutput() {
+    Close();
+}
 
 bool SoundOutput::Open(bool stepped) {
     stepped_ = stepped;

@@ -56,7 +56,7 @@ private:
     bool closing_ = false;
     bool started_ = false;
     bool audioInit_ = false;  // stepped: the device runs once the first frame is mixed
-    double owed_ = 0;  // the fraction of a sample carried from one frame to the next
+    double owed_ = 0;         // the fraction of a sample carried from one frame to the next
     std::mutex mutex_;
     std::condition_variable ready_;
 };

@@ -1,9 +1,10 @@
+#include "game/progress/pause_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "engine/present/sound_settings.h"
 #include "engine/ui/text_label.h"
-#include "game/progress/pause_menu.h"
 #include "tests/support/scene_fixture.h"
 
 namespace game {

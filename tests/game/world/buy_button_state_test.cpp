@@ -1,3 +1,5 @@
+#include "game/world/buy_button_state.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
@@ -5,7 +7,6 @@
 #include "engine/ui/ui_system.h"
 #include "game/common/score_handler.h"
 #include "game/world/building_handler.h"
-#include "game/world/buy_button_state.h"
 #include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
 
