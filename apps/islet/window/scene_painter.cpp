@@ -65,8 +65,10 @@ Mat4 Swayed(const Mat4& model, const Transform& t, const SpringBounce& bounce, d
     return about * model;
 }
 
-// A flat disc on the ground under the shadow's object (the cylinder primitive is 1 across and 2 high).
+// A soft disc on the ground under the shadow's object: a fan of unlit triangles, darkest in the middle and
+// clear at the rim, all shadows of a frame in the one blended draw of unlit triangles.
 void PaintShadow(const BlobShadow& shadow, const CameraView& camera, DrawList& list) {
+    constexpr int kSegments = 16;
     const Transform& t = shadow.transform();
     Vec3 ground = t.position();
     // Sizes and heights are in the object's units: a slime of half size has half the shadow.
@@ -78,8 +80,19 @@ void PaintShadow(const BlobShadow& shadow, const CameraView& camera, DrawList& l
     float alpha = shadow.OpacityAt(rise);
     if (r <= 0 || alpha <= 0) return;
     ground.y += shadow.groundOffset;
-    Mat4 m = glm::translate(Mat4(1), ground) * glm::scale(Mat4(1), Vec3(2 * r, 0.002f, 2 * r));
-    list.AddMesh(Primitive::Cylinder, m, Vec4(0.02f, 0.03f, 0.05f, std::min(alpha, 0.99f)), camera);
+    if (!camera.SeesSphere(ground, r)) {
+        ++list.culled;
+        return;
+    }
+    const Vec4 middle(0.02f, 0.03f, 0.05f, std::min(1.0f, alpha * 1.6f));
+    const Vec4 rim(0.02f, 0.03f, 0.05f, 0);
+    for (int i = 0; i < kSegments; ++i) {
+        float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+        float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+        list.unlitTriangles.push_back({ground, middle});
+        list.unlitTriangles.push_back({ground + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r), rim});
+        list.unlitTriangles.push_back({ground + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r), rim});
+    }
 }
 
 }  // namespace
