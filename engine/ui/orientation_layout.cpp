@@ -37,7 +37,8 @@ void OrientationLayout::Apply() {
         portraitPosition_ = rect->anchoredPosition;
         portraitSize_ = rect->size;
         landscape_ = true;
-    } else if (applied_ == Place{landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize}) {
+    } else if (applied_ ==
+               Place{landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize}) {
         return;  // in place; moving it again would undo what a tween does to it
     }
     applied_ = {landscapeAnchorMin, landscapeAnchorMax, landscapePivot, landscapePosition, landscapeSize};

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
 #include "tests/support/main_game_fixture.h"
 
 namespace islet::scenarios {
