@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "apps/islet/window/camera_view.h"
 #include "apps/islet/window/draw_list.h"
