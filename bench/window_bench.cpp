@@ -21,6 +21,7 @@
 #include "engine/present/light.h"
 #include "engine/present/material.h"
 #include "engine/present/renderer.h"
+#include "engine/present/shape_effects.h"
 #include "engine/present/water_surface.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -93,12 +94,40 @@ void BuildIsland(Scene& scene) {
             }
         }
     }
-    for (int i = 0; i < 40; ++i)
-        Mesh(scene, "Slime", nullptr, PrimitiveMesh::Sphere, {std::sin(i * 1.7f) * 30, 0.4f, std::cos(i * 2.3f) * 30},
-             {0.8f, 0.6f, 0.8f}, slime);
-    for (int i = 0; i < 5; ++i)
+    // Slimes as the game builds them: a body that squashes and stretches, two eyes riding it, a shadow.
+    Material* eye = MakeMaterial(scene, "Eye", {0.1f, 0.1f, 0.15f, 1});
+    for (int i = 0; i < 40; ++i) {
+        SceneObject* root = scene.CreateObject("Slime");
+        root->transform().localPosition = {std::sin(i * 1.7f) * 30, 0, std::cos(i * 2.3f) * 30};
+        root->AddComponent<BlobShadow>()->radius = 0.5f;
+        SceneObject* body = scene.CreateObject("Body", &root->transform());
+        body->transform().localPosition = {0, 0.4f, 0};
+        body->transform().localScale = {0.8f, 0.6f, 0.8f};
+        MeshRenderer* jelly = body->AddComponent<MeshRenderer>();
+        jelly->mesh = PrimitiveMesh::Sphere;
+        jelly->material = slime;
+        body->AddComponent<SquashStretch>()->amount = 0.1f;
+        for (float side : {-0.2f, 0.2f})
+            Mesh(scene, "Eye", &body->transform(), PrimitiveMesh::Sphere, {side, 0.1f, 0.45f}, {0.1f, 0.14f, 0.08f},
+                 eye);
+    }
+    for (int i = 0; i < 5; ++i) {
         Mesh(scene, "Farm", nullptr, PrimitiveMesh::Box, {i * 12.0f - 24, 1, 20}, {6, 2, 6}, farm);
+        SceneObject* capacity = scene.CreateObject("Capacity");
+        capacity->transform().localPosition = {i * 12.0f - 24, 2.5f, 22};
+        capacity->AddComponent<WorldText>()->text = "3/4";
+    }
+    // Price signs on the tiles on offer around the bought middle.
+    for (int i = 0; i < 12; ++i) {
+        SceneObject* sign = scene.CreateObject("Price");
+        sign->transform().localPosition = {(i % 4) * 10.0f - 15, 0.5f, (i / 4) * 10.0f - 5};
+        WorldText* text = sign->AddComponent<WorldText>();
+        text->text = std::to_string(50 + i * 10);
+        text->fontSize = 30;
+        text->characterSize = 0.05f;
+    }
     Mesh(scene, "Player", nullptr, PrimitiveMesh::Capsule, {0, 1, 0}, {1, 1, 1}, farm);
+    scene.FindByPath("/Player")->AddComponent<BlobShadow>();
 
     SceneObject* sea = scene.CreateObject("Sea");
     sea->transform().localPosition = {0, -0.6f, 0};
@@ -119,11 +148,24 @@ void BuildIsland(Scene& scene) {
     Canvas* canvas = hud->AddComponent<Canvas>();
     Transform& root = canvas->transform();
     const char* counters[] = {"1250", "7 / 20", "Day 3"};
+    const char* icons[] = {"coin", "slime", "circle"};
     for (int i = 0; i < 3; ++i) {
         UiRect* r = Element(scene, root, "Counter", {0, 1}, {160 + i * 300.0f, -80}, {260, 90});
         r->object().AddComponent<Image>()->color = {0, 0, 0, 0.4f};
         Label(*r, counters[i], 54);
+        UiRect* icon = Element(scene, r->transform(), "Icon", {0, 0.5f}, {45, 0}, {70, 70});
+        Image* image = icon->object().AddComponent<Image>();
+        image->sprite = icons[i];
+        image->color = {1, 0.8f, 0.2f, 1};
     }
+    UiRect* dialWindow = Element(scene, root, "DayNightDial", {0.5f, 1}, {0, -100}, {240, 120});
+    dialWindow->object().AddComponent<Image>()->color = {0, 0, 0, 0.35f};
+    UiRect* dial = Element(scene, dialWindow->transform(), "Dial", {0.5f, 0}, {0, 0}, {200, 200});
+    dial->object().AddComponent<Image>()->sprite = "dial";
+    dial->transform().SetEulerAngles({0, 0, 120});
+    UiRect* menu = Element(scene, root, "MenuButton", {0, 1}, {100, -200}, {130, 130});
+    menu->object().AddComponent<Image>()->sprite = "menu";
+    menu->object().AddComponent<Button>();
     UiRect* stick = Element(scene, root, "Joystick", {0.5f, 0}, {0, 300}, {360, 360});
     stick->object().AddComponent<Image>()->color = {1, 1, 1, 0.3f};
     stick->object().AddComponent<Joystick>();

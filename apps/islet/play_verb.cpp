@@ -19,7 +19,9 @@
 #include "apps/islet/menu_start.h"
 #include "apps/islet/number_options.h"
 #include "apps/islet/script_file.h"
+#include "apps/islet/sound_cues.h"
 #include "apps/islet/status_line.h"
+#include "apps/islet/store_options.h"
 #include "apps/islet/verb.h"
 #include "apps/islet/window/alloc_count.h"
 #include "apps/islet/window/play_session.h"
@@ -118,10 +120,6 @@ int Play(const PlayOptions& options) {
                      options.size.c_str());
         return 2;
     }
-    if (!options.input.empty() && !options.headless) {
-        std::fprintf(stderr, "islet play: --input plays a script with --headless only\n");
-        return 2;
-    }
     if (!options.screenshot.empty() && options.frames <= 0) {
         std::fprintf(stderr, "islet play: --screenshot needs --frames N\n");
         return 2;
@@ -136,6 +134,12 @@ int Play(const PlayOptions& options) {
             return 2;
         }
         settings.clicks.push_back(click);
+    }
+    // Read before the game and its store open, so a script that is not one changes nothing.
+    std::optional<InputScript> windowScript;
+    if (!options.input.empty() && !options.headless) {
+        windowScript = ReadScriptFile(options.input, "play");
+        if (!windowScript) return 2;
     }
     Scene scene;
     GameRunner runner(scene);
@@ -156,7 +160,24 @@ int Play(const PlayOptions& options) {
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
     settings.allocationCount = &window::AllocationCount;
-    return window::RunWindow(scene, settings);
+    // A script in the window plays as it does headless, so what it reaches can be seen and photographed.
+    std::optional<InputScriptPlayer> player;
+    if (windowScript) {
+        if (!ScriptFitsTheGame(*windowScript, scene, runner.game(), 0, "play")) return 2;
+        player.emplace(scene, std::move(*windowScript), [&scene](const std::string& file) {
+            std::string error;
+            if (!WriteFileAtomically(file, WriteSnapshot(scene), error))
+                std::fprintf(stderr, "islet play: %s\n", error.c_str());
+        });
+        settings.beforeFrame = [&player](float dt) { player->BeforeFrame(dt); };
+        settings.afterFrame = [&player] { player->AfterFrame(); };
+    }
+    std::string storeError;
+    SoundCues cues(SettingsPathFor(StorePath(StoreOptions{options.game, options.prefs}, storeError)));
+    settings.sounds = [&](window::SoundOutput& output) { cues.AfterFrame(scene, output); };
+    int code = window::RunWindow(scene, settings);
+    if (options.frames > 0) std::printf("sounds: %s\n", cues.Played().empty() ? "none" : cues.Played().c_str());
+    return code;
 }
 
 std::function<int()> AddPlayVerb(CLI::App& verb) {
@@ -183,8 +204,8 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
         ->check(Number(0, kMaxSeconds, true))
         ->capture_default_str();
     verb.add_option("--input", options->input,
-                    "With --headless: an input script to play (as islet run's); without one the game goes past its "
-                    "menu by itself, continuing a stored game or starting a new one");
+                    "An input script to play (as islet run's), in the window too; headless without one the game goes "
+                    "past its menu by itself, continuing a stored game or starting a new one");
     return [options] { return Play(*options); };
 }
 

@@ -1,11 +1,12 @@
 #include "game/progress/menu_manager.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
-#include "game/progress/load_scene.h"
 #include "game/common/pref_keys.h"
+#include "game/progress/load_scene.h"
 
 namespace game {
 
@@ -13,7 +14,11 @@ using islet::Prefs;
 
 ISLET_REGISTER(MenuManager) {
     type.Field("loadButton", &MenuManager::loadButton)
-        .Op("NewGame", &MenuManager::NewGame).Op("LoadGame", &MenuManager::LoadGame);
+        .Field("confirmPanel", &MenuManager::confirmPanel)
+        .Op("NewGame", &MenuManager::NewGame)
+        .Op("LoadGame", &MenuManager::LoadGame)
+        .Op("RequestNewGame", &MenuManager::RequestNewGame)
+        .Op("CancelNewGame", &MenuManager::CancelNewGame);
 }
 
 // Only a stored gold amount counts as a game to continue.
@@ -27,5 +32,18 @@ void MenuManager::NewGame() {
 }
 
 void MenuManager::LoadGame() { scene().LoadScene(gameSceneIndex); }
+
+// Any stored key is progress a new game would delete, not only the gold that Continue looks for.
+void MenuManager::RequestNewGame() {
+    if (Prefs::Of(scene()).Entries().empty() || !confirmPanel) {
+        NewGame();
+        return;
+    }
+    confirmPanel->SetActive(true);
+}
+
+void MenuManager::CancelNewGame() {
+    if (confirmPanel) confirmPanel->SetActive(false);
+}
 
 }  // namespace game

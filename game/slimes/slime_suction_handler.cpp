@@ -6,10 +6,11 @@
 #include "engine/physics/physics_body.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "engine/present/shape_effects.h"
+#include "game/common/game_manager.h"
 #include "game/defence/player_hp.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
-#include "game/common/game_manager.h"
 #include "game/slimes/slime_movement.h"
 
 namespace game {
@@ -40,6 +41,12 @@ constexpr float kDrawInSpeed = 3;
 constexpr float kSelfShrinkSpeed = 5;
 constexpr float kGoneScaleSquared = 1e-10f;
 constexpr int kHeldMoveSpeed = 1;
+
+// The jelly's look at the catch: a squash as the vacuum grabs it, a stretch as it goes in.
+void Jiggle(islet::SceneObject* body, float speed) {
+    if (!body) return;
+    if (auto* look = body->GetComponent<islet::SquashStretch>()) look->Kick(speed);
+}
 
 void MakeKinematic(islet::Transform& part) {
     if (auto* body = part.object().GetComponent<islet::PhysicsBody>()) body->isKinematic = true;
@@ -102,6 +109,7 @@ void SlimeSuctionHandler::TryGrab() {
     getClosestPoint = false;
     jar->inUse = true;
     holdsJar_ = true;
+    Jiggle(icosphere.get(), -6);
 }
 
 islet::Routine SlimeSuctionHandler::MoveSlime(float speed) {
@@ -113,6 +121,7 @@ islet::Routine SlimeSuctionHandler::MoveSlime(float speed) {
     }
     co_await islet::Seconds(speed);
     moveSlime = true;
+    Jiggle(icosphere.get(), 8);
     for (const islet::Ref<islet::Transform>& part : slimeParts)
         if (part) MakeKinematic(*part);
 }

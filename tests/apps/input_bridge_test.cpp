@@ -8,6 +8,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 
 namespace islet::window {
 namespace {
@@ -195,6 +199,113 @@ TEST_F(InputBridgeTest, TouchesBeginMoveEndAndThenVanish) {
     EXPECT_EQ(input.touches()[0].phase, Touch::Phase::Ended);
     Frame();
     EXPECT_TRUE(input.touches().empty());
+}
+
+TEST_F(InputBridgeTest, LosingFocusOrGoingToTheBackgroundPausesAndNothingElseDoes) {
+    struct Case {
+        Uint32 type;
+        Uint8 windowEvent;
+        bool pauses;
+    } cases[] = {
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true},
+        {SDL_APP_DIDENTERBACKGROUND, 0, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
+        {SDL_APP_DIDENTERFOREGROUND, 0, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.windowEvent));
+        WindowRequests r;
+        SDL_Event e{};
+        e.type = c.type;
+        e.window.event = c.windowEvent;
+        bridge.Handle(e, false, input, r);
+        EXPECT_EQ(r.pause, c.pauses);
+        EXPECT_FALSE(r.togglePause) << "a pause, never a toggle that would resume a paused game";
+    }
+}
+
+// A phone held in portrait at the canvas's reference size: one finger steers the joystick while another
+// taps a button, and the copies of both fingers that SDL sends as mouse events change nothing.
+TEST(TwoFingers, OneSteersTheJoystickWhileAnotherTapsAButton) {
+    Scene scene;
+    Input& input = Input::Of(scene);
+    InputBridge bridge;
+    WindowRequests requests;
+    const float width = 1080, height = 1920;
+    bridge.SetSurface(1080, 1920, 1, 1);
+    SceneObject* canvas = scene.CreateObject("Hud");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<UiRect>();
+    SceneObject* stickObject = scene.CreateObject("Joystick", &canvas->transform());
+    auto* stickRect = stickObject->AddComponent<UiRect>();
+    stickRect->anchorMin = stickRect->anchorMax = {0.5f, 0};
+    stickRect->pivot = {0.5f, 0};
+    stickRect->anchoredPosition = {0, 120};
+    stickRect->size = {420, 420};
+    auto* stick = stickObject->AddComponent<Joystick>();
+    SceneObject* buttonObject = scene.CreateObject("Button", &canvas->transform());
+    auto* buttonRect = buttonObject->AddComponent<UiRect>();
+    buttonRect->anchorMin = buttonRect->anchorMax = {0.5f, 1};
+    buttonRect->anchoredPosition = {0, -300};
+    buttonRect->size = {400, 200};
+    buttonObject->AddComponent<Image>();
+    int taps = 0;
+    buttonObject->AddComponent<Button>()->AddListener([&] { ++taps; });
+
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / width;
+        e.tfinger.y = 1 - y / height;  // SDL counts from the top
+        bridge.Handle(e, false, input, requests);
+        // What SDL adds for the same finger.
+        SDL_Event mouse{};
+        mouse.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN
+                     : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP
+                                            : SDL_MOUSEMOTION;
+        mouse.button.which = SDL_TOUCH_MOUSEID;
+        mouse.motion.which = SDL_TOUCH_MOUSEID;
+        mouse.button.button = SDL_BUTTON_LEFT;
+        mouse.button.x = static_cast<Sint32>(x);
+        mouse.button.y = static_cast<Sint32>(height - y);
+        bridge.Handle(mouse, false, input, requests);
+    };
+    auto frame = [&] {
+        bridge.Flush(input);
+        scene.RunFrame(1.0f / 60.0f);
+    };
+    frame();
+    // The stick's centre is at (540, 330) and its reach 210 pixels.
+    finger(SDL_FINGERDOWN, 7, 540, 330);
+    frame();
+    EXPECT_TRUE(stick->dragging);
+    finger(SDL_FINGERMOTION, 7, 540 + 210, 330);
+    frame();
+    EXPECT_NEAR(stick->axes.x, 1, 1e-3f);
+
+    finger(SDL_FINGERDOWN, 9, 540, 1620);
+    frame();
+    EXPECT_EQ(taps, 1) << "the second finger taps the button once";
+    EXPECT_NEAR(stick->axes.x, 1, 1e-3f) << "while the first still steers";
+    finger(SDL_FINGERMOTION, 9, 560, 1600);
+    finger(SDL_FINGERMOTION, 7, 540, 330 + 105);
+    frame();
+    EXPECT_NEAR(stick->axes.x, 0, 1e-3f);
+    EXPECT_NEAR(stick->axes.y, 0.5f, 1e-3f) << "the stick follows its own finger, not the newer one";
+    finger(SDL_FINGERUP, 9, 560, 1600);
+    frame();
+    EXPECT_TRUE(stick->dragging);
+    finger(SDL_FINGERUP, 7, 540, 435);
+    frame();
+    frame();
+    EXPECT_FALSE(stick->dragging);
+    EXPECT_EQ(stick->axes, Vec2(0, 0));
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(input.pointerHeld()) << "the fingers' mouse copies never pressed the pointer";
 }
 
 }  // namespace

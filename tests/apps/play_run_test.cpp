@@ -6,11 +6,14 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,10 +82,12 @@ std::string Describe(const std::array<int, 3>& c) {
     return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
 }
 
-// The New game button of both menus sits at the canvas's centre across and 0.45 of its height up: in the
-// default 540 × 960 window, row 528 of a screenshot (rows count from the top) and 432 pixels up for a click
-// (clicks count from the bottom left, as the game's pointer does).
+// The New game button of the test game's menu sits at the canvas's centre across and 0.45 of its height up:
+// in the default 540 × 960 window, row 528 of a screenshot (rows count from the top) and 432 pixels up for a
+// click (clicks count from the bottom left, as the game's pointer does). The main game's sits at 0.33, under
+// Continue.
 constexpr int kButtonX = 270, kButtonY = 528, kButtonClickY = 432;
+constexpr int kMainNewGameY = 643, kMainNewGameClickY = 317;
 
 TEST(PlayWindow, MenuScreenshotShowsTheButtonWhereTheCanvasPutsIt) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
@@ -133,13 +138,98 @@ TEST(PlayWindow, MainGameShowsItsMenuAndNewGameStartsTheIsland) {
     Screenshot shot(png);
     ASSERT_NE(shot.data, nullptr);
     // Not blank: the button's face differs from the sky above the menu.
-    EXPECT_FALSE(Near(shot.At(kButtonX, kButtonY - 30), shot.At(kButtonX, 20), 30))
-        << Describe(shot.At(kButtonX, kButtonY - 30)) << " vs " << Describe(shot.At(kButtonX, 20));
+    EXPECT_FALSE(Near(shot.At(kButtonX, kMainNewGameY), shot.At(kButtonX, 20), 30))
+        << Describe(shot.At(kButtonX, kMainNewGameY)) << " vs " << Describe(shot.At(kButtonX, 20));
     std::filesystem::remove(png);
-    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kButtonClickY);
+    std::string click = " --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kMainNewGameClickY);
     RunResult game = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + " --frames 20" + click));
     ASSERT_EQ(game.code, 0) << game.output;
     EXPECT_NE(game.output.find("scene 1 "), std::string::npos) << game.output;
+}
+
+// Mono 32-bit floats at 48 kHz, as the window mixes them; a stepped run puts frame N's sound at (N - 1) / 60 s.
+constexpr int kSoundRate = 48000, kSamplesPerFrame = kSoundRate / 60;
+
+double Rms(const std::vector<float>& samples, long from, long count) {
+    double sum = 0;
+    long n = 0;
+    for (long i = std::max(0L, from); i < from + count && i < static_cast<long>(samples.size()); ++i, ++n)
+        sum += static_cast<double>(samples[static_cast<std::size_t>(i)]) * samples[static_cast<std::size_t>(i)];
+    return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
+}
+
+TEST(PlaySound, ACatchIsHeardInTheWrittenStreamAtItsFrame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    std::string script = TempPath("islet_catch", ".yaml"), stream = TempPath("islet_catch", ".raw");
+    {
+        std::ofstream out(script);
+        out << "- {at: 0.3, tap: /Canvas/NewGameButton}\n- {at: 1.0, chase: SlimeMovement, radius: 1.0}\n";
+    }
+    RunResult r =
+        RunCommand("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + stream + " SDL_DISKAUDIODELAY=0 xvfb-run -a " +
+                   Islet("play " + kMainGame + " --frames 300 --input " + script));
+    std::filesystem::remove(script);
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t at = r.output.find("catch at frame ");
+    ASSERT_NE(at, std::string::npos) << "the script catches a slime in its first five seconds\n" << r.output;
+    long frame = std::stol(r.output.substr(at + 15));
+
+    std::vector<float> floats;
+    {
+        std::ifstream raw(stream, std::ios::binary);
+        raw.seekg(0, std::ios::end);
+        floats.resize(static_cast<std::size_t>(raw.tellg()) / sizeof(float));
+        raw.seekg(0);
+        raw.read(reinterpret_cast<char*>(floats.data()), static_cast<std::streamsize>(floats.size() * sizeof(float)));
+    }
+    std::filesystem::remove(stream);
+    ASSERT_GE(floats.size(), static_cast<std::size_t>(300 * kSamplesPerFrame)) << "every frame's sound is written";
+    long start = (frame - 1) * kSamplesPerFrame;
+    double before = Rms(floats, start - 6 * kSamplesPerFrame, 5 * kSamplesPerFrame);
+    double during = Rms(floats, start, 2 * kSamplesPerFrame);
+    SCOPED_TRACE("catch at frame " + std::to_string(frame) + ": " + std::to_string(before) + " before, " +
+                 std::to_string(during) + " during");
+    EXPECT_GT(before, 0.001) << "the day's loop plays quietly under everything";
+    EXPECT_GT(during, 4 * before) << "the catch stands out of the loop at its own frame";
+    EXPECT_LT(Rms(floats, start - 2 * kSamplesPerFrame, kSamplesPerFrame), 2 * before) << "and not before it";
+}
+
+TEST(PlaySound, WithoutADeviceTheGamePlaysSilentAfterOneLine) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    RunResult r =
+        RunCommand("env SDL_AUDIODRIVER=no_such_driver xvfb-run -a " + Islet("play " + kTestGame + " --frames 30"));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::size_t first = r.output.find("plays silent");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("plays silent", first + 1), std::string::npos) << "one line, not one a frame\n" << r.output;
+}
+
+// Sound off is the player's setting, beside the save and outside it: a new game deletes every key of the
+// save and keeps the setting.
+TEST(PlaySound, TheSoundSettingOutlivesANewGame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    std::filesystem::path folder = TempPath("islet_sound_setting", "");
+    std::filesystem::create_directories(folder);
+    std::string store = (folder / "main.sqlite3").string(), script = (folder / "off.yaml").string();
+    {
+        std::ofstream out(script);
+        out << "- {at: 0.3, tap: /Canvas/NewGameButton}\n"
+               "- {at: 1.0, call: {path: /Hud/Pause, component: PauseMenu, op: ToggleSound}}\n"
+               "- {at: 1.5, call: {path: /Hud/Pause, component: PauseMenu, op: MainMenu}}\n"
+               "- {at: 2.0, tap: /Canvas/NewGameButton}\n"
+               "- {at: 2.3, tap: /Canvas/ConfirmPanel/ConfirmButton}\n";
+    }
+    RunResult r = RunCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                             Islet("play --game main --prefs " + store + " --frames 180 --input " + script));
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream settings(folder / "settings.ini");
+    std::string text((std::istreambuf_iterator<char>(settings)), {});
+    EXPECT_EQ(text, "sound = off\n");
+    RunResult keys = RunCommand(Islet("prefs --prefs " + store + " list"));
+    EXPECT_EQ(keys.output.find("ound"), std::string::npos) << keys.output;
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PlayWindow, WithoutADisplayAskedToPlayItSaysHowToRun) {
@@ -251,7 +341,7 @@ TEST(PlayArguments, BadOnesExitTwoWithAReason) {
         {"play --click 3:abc --frames 5", "--click"},
         {"play --frames 0", "frames"},
         {"play --game no_such_game --headless", "no game named"},
-        {"play --input demo.yaml", "--headless"},
+        {"play --input /no/such/script.yaml", "cannot read the input script"},
         {"play --headless --input /no/such/script.yaml", "cannot read the input script"},
         {"play --headless --input " ISLET_SOURCE_DIR "/scripts", "is a folder, not a file"},
         {"play --frames 99999999999999999999",

@@ -64,6 +64,12 @@ TEST_F(MainContentTest, NewGameFromTheMenuReachesTheGameSceneWithNoGold) {
     Frame();
     Tap("/Canvas/NewGameButton");
     Frames(2);
+    EXPECT_EQ(scene.buildIndex(), 0) << "a stored game is not deleted without asking";
+    ASSERT_TRUE(scene.FindByPath("/Canvas/ConfirmPanel"));
+    EXPECT_TRUE(scene.FindByPath("/Canvas/ConfirmPanel")->activeSelf());
+    EXPECT_EQ(Prefs::Of(scene).GetInt("Score"), 40);
+    Tap("/Canvas/ConfirmPanel/ConfirmButton");
+    Frames(2);
     EXPECT_EQ(scene.buildIndex(), 1);
     EXPECT_EQ(Text("/Hud/GoldCounter/Text"), "0");
     EXPECT_EQ(Text("/Hud/JarCounter/Text"), "0/4") << "an empty jar of the scene's capacity";

@@ -30,6 +30,7 @@ public:
 
     const CameraView& camera() const { return camera_; }
     std::size_t meshCount() const { return meshCount_; }
+    const ScreenLayout& layout() const { return hud_.layout(); }
 
 private:
     SceneRenderer renderer_;

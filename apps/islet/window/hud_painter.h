@@ -11,6 +11,7 @@
 
 #include "apps/islet/window/camera_view.h"
 #include "apps/islet/window/scene_painter.h"
+#include "apps/islet/window/screen_layout.h"
 #include "engine/core/color.h"
 
 struct ImFont;
@@ -26,14 +27,18 @@ class HudPainter {
 public:
     // Draws inside the current ImGui frame; font is the large label font.
     void Paint(const HudItems& items, const CameraView& camera, ImFont* font);
+    // Where the last frame put the display's pieces and the world's labels.
+    const ScreenLayout& layout() const { return layout_; }
 
 private:
     void PaintCanvas(Canvas& canvas, ImDrawList& draw, ImFont* font, float screenHeight);
-    void PaintWorldTexts(const HudItems& items, const CameraView& camera, ImDrawList& draw, ImFont* font);
+    void PaintWorldTexts(const CameraView& camera, ImDrawList& draw, ImFont* font);
 
     std::vector<Transform*> stack_;
     std::vector<std::pair<const Image*, Color>> tints_;
-    std::vector<WorldText*> sortedTexts_;
+    ScreenLayout layout_;
+    ImFont* font_ = nullptr;
+    MeasureText measure_;
 };
 
 }  // namespace islet::window

@@ -48,6 +48,12 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
                 requests.resized = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                requests.pause = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+            requests.pause = true;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -63,19 +69,22 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
             }
             break;
         }
+        // SDL also reports each finger as a mouse: the finger events carry it already, and a second copy
+        // would tap a button twice (a switch pressed by one finger would switch back at once).
         case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = ToEnginePixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), scaleX_,
                                       scaleY_, height_);
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
                                       scaleY_, height_);
             if (uiCapturesPointer) break;
             QueuePressed(true);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT) break;
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) break;
             pointer_ = ToEnginePixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), scaleX_,
                                       scaleY_, height_);
             QueuePressed(false);

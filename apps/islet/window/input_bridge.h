@@ -28,6 +28,8 @@ struct WindowRequests {
     bool togglePause = false;
     bool toggleDebug = false;
     bool resized = false;
+    // The window lost focus or the app is going to the background: the game pauses, it does not toggle.
+    bool pause = false;
 };
 
 class InputBridge {

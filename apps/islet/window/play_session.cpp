@@ -15,7 +15,9 @@
 #include "apps/islet/window/input_bridge.h"
 #include "apps/islet/window/overlays.h"
 #include "apps/islet/window/screenshot.h"
+#include "apps/islet/window/sound_output.h"
 #include "engine/core/scene.h"
+#include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
@@ -57,6 +59,21 @@ void PushMouse(Uint32 type, const Vec2& point, SDL_Window* window) {
     SDL_PushEvent(&event);
 }
 
+// The game's own pause menu, when its scene has one.
+Component* FindPauseMenu(Scene& scene) {
+    static const ComponentType* type = Registry::Get().FindComponent("PauseMenu");
+    if (!type) return nullptr;
+    Component* found = nullptr;
+    scene.ForEachObject(
+        [&](SceneObject& object) {
+            if (found) return;
+            for (const auto& c : object.components())
+                if (c->isActiveAndEnabled() && type->isInstance(*c)) found = c.get();
+        },
+        false);
+    return found;
+}
+
 // Everything one window run holds, so the draw callback reaches it.
 class Session {
 public:
@@ -79,6 +96,7 @@ private:
     GlWindow window_;
     FrameDrawer drawer_;
     InputBridge bridge_;
+    SoundOutput sound_;
     FrameClock clock_;
     bool paused_ = false;
     bool debug_ = false;
@@ -145,6 +163,7 @@ int Session::Run() {
         return 1;
     }
     Resize();
+    if (settings_.sound) sound_.Open(settings_.frames > 0);
     scene_.SetDrawCallback([this] { DrawWorld(); });
     // A click on no element of the interface taps the object under it (triggers included).
     UiSystems::Ensure(scene_).SetObjectPicker([this](const Ray& ray) -> SceneObject* {
@@ -167,14 +186,29 @@ int Session::Run() {
         }
         if (requests.quit) break;
         if (requests.resized) Resize();
-        if (requests.togglePause) paused_ = !paused_;
+        // A game with its own pause menu hears Escape itself; the window pauses the others.
+        Component* pauseMenu = requests.togglePause || requests.pause ? FindPauseMenu(scene_) : nullptr;
+        if (requests.togglePause && !pauseMenu) paused_ = !paused_;
+        if (requests.pause) {
+            if (pauseMenu) {
+                InvokeOperation(*pauseMenu, "Pause", OpArg{}, nullptr);
+            } else {
+                paused_ = true;
+            }
+        }
         if (requests.toggleDebug) debug_ = !debug_;
 
         float dt = clock_.Tick();
         bridge_.Flush(input);
         BeginImGuiFrame();
         drewThisFrame_ = false;
-        if (!paused_) scene_.RunFrame(dt);
+        if (!paused_) {
+            if (settings_.beforeFrame) settings_.beforeFrame(dt);
+            scene_.RunFrame(dt);
+            if (settings_.afterFrame) settings_.afterFrame();
+            if (settings_.sounds) settings_.sounds(sound_);
+        }
+        sound_.EndFrame(dt);
         if (!drewThisFrame_) DrawWorld();
         DrawOverlays();
         EndImGuiFrame();
@@ -202,6 +236,7 @@ int Session::Run() {
     }
     scene_.SetDrawCallback({});
     UiSystems::Ensure(scene_).SetObjectPicker({});
+    sound_.Close();
     if (settings_.frames > 0) PrintFigures();
     return 0;
 }

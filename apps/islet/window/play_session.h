@@ -32,6 +32,12 @@ struct PlaySettings {
     std::vector<ScriptedClick> clicks;
     // Counts heap allocations, when the program provides a counter.
     std::function<std::uint64_t()> allocationCount;
+    // Called around each engine frame (an input script plays through them); the seconds are the frame's.
+    std::function<void(float)> beforeFrame;
+    std::function<void()> afterFrame;
+    // Called after each engine frame with the sound device (silent when there is none), to start sounds.
+    std::function<void(class SoundOutput&)> sounds;
+    bool sound = true;  // open the sound device at all
 };
 
 // Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "apps/islet/window/stable_order.h"
@@ -14,6 +13,7 @@
 #include "engine/present/line_renderer.h"
 #include "engine/present/particle_effect.h"
 #include "engine/present/renderer.h"
+#include "engine/present/shape_effects.h"
 #include "engine/present/spring_bounce.h"
 #include "engine/present/water_surface.h"
 #include "engine/ui/canvas.h"
@@ -65,6 +65,36 @@ Mat4 Swayed(const Mat4& model, const Transform& t, const SpringBounce& bounce, d
     return about * model;
 }
 
+// A soft disc on the ground under the shadow's object: a fan of unlit triangles, darkest in the middle and
+// clear at the rim, all shadows of a frame in the one blended draw of unlit triangles.
+void PaintShadow(const BlobShadow& shadow, const CameraView& camera, DrawList& list) {
+    constexpr int kSegments = 16;
+    const Transform& t = shadow.transform();
+    Vec3 ground = t.position();
+    // Sizes and heights are in the object's units: a slime of half size has half the shadow.
+    float scale = std::max(std::abs(t.lossyScale().x), 1e-3f);
+    float rise = 0;
+    if (const SceneObject* caster = shadow.caster.get(); caster && caster->activeInHierarchy())
+        rise = (caster->transform().position().y - ground.y) / scale - shadow.restHeight;
+    float r = shadow.RadiusAt(rise) * scale;
+    float alpha = shadow.OpacityAt(rise);
+    if (r <= 0 || alpha <= 0) return;
+    ground.y += shadow.groundOffset;
+    if (!camera.SeesSphere(ground, r)) {
+        ++list.culled;
+        return;
+    }
+    const Vec4 middle(0.02f, 0.03f, 0.05f, std::min(1.0f, alpha * 1.6f));
+    const Vec4 rim(0.02f, 0.03f, 0.05f, 0);
+    for (int i = 0; i < kSegments; ++i) {
+        float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
+        float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
+        list.unlitTriangles.push_back({ground, middle});
+        list.unlitTriangles.push_back({ground + Vec3(std::cos(a0) * r, 0, std::sin(a0) * r), rim});
+        list.unlitTriangles.push_back({ground + Vec3(std::cos(a1) * r, 0, std::sin(a1) * r), rim});
+    }
+}
+
 }  // namespace
 
 CameraView ScenePainter::Camera(Scene& scene, int width, int height) {
@@ -87,16 +117,18 @@ void ScenePainter::Paint(Scene& scene, const CameraView& camera, DrawList& list,
     if (const islet::Camera* main = islet::Camera::Main(scene)) list.clearColor = ToVec4(main->backgroundColor);
 
     stack_.clear();
+    squashes_.clear();
     const auto& roots = scene.roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.push_back(&(*it)->transform());
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack_.emplace_back(&(*it)->transform(), -1);
     while (!stack_.empty()) {
-        Transform* t = stack_.back();
+        auto [t, squash] = stack_.back();
         stack_.pop_back();
         SceneObject& o = t->object();
         if (!o.activeInHierarchy()) continue;
+        squash_ = squash;
         if (!PaintObject(scene, *t, camera, list, hud)) continue;
         const auto& kids = t->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.push_back(*it);
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack_.emplace_back(*it, squash_);
     }
     // A scene with no light of its own still shows its shapes.
     if (!haveSun_ && list.pointLightCount == 0) list.sunColor = Vec3(0.8f);
@@ -113,12 +145,24 @@ bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& cam
             return false;
         }
     }
+    // A squash on this object applies to it and everything under it, about its own origin on world axes.
+    for (const auto& owned : o.components()) {
+        if (auto* squash = As<SquashStretch>(*owned); squash && squash->enabled()) {
+            Vec3 at = t.position();
+            Mat4 m =
+                glm::translate(Mat4(1), at) * glm::scale(Mat4(1), squash->DrawScale()) * glm::translate(Mat4(1), -at);
+            if (squash_ >= 0) m = squashes_[static_cast<std::size_t>(squash_)] * m;
+            squash_ = static_cast<int>(squashes_.size());
+            squashes_.push_back(m);
+        }
+    }
     bool haveModel = false;
     Mat4 model;
     auto objectModel = [&]() -> const Mat4& {
         if (!haveModel) {
             model = t.localToWorld();
             if (const SpringBounce* bounce = SwayingBounce(t)) model = Swayed(model, t, *bounce, scene.time.time);
+            if (squash_ >= 0) model = squashes_[static_cast<std::size_t>(squash_)] * model;
             haveModel = true;
         }
         return model;
@@ -158,6 +202,8 @@ bool ScenePainter::PaintObject(Scene& scene, Transform& t, const CameraView& cam
             PaintParticles(*effect, camera, list);
         } else if (auto* text = As<WorldText>(c)) {
             hud.worldTexts.push_back(text);
+        } else if (auto* shadow = As<BlobShadow>(c)) {
+            PaintShadow(*shadow, camera, list);
         }
     }
     return true;

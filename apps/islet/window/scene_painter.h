@@ -6,6 +6,7 @@
 // particle bursts; the main camera's view. It also gathers what the heads-up
 // display draws: the active canvases and the world-space text labels.
 
+#include <utility>
 #include <vector>
 
 #include "apps/islet/window/camera_view.h"
@@ -40,7 +41,10 @@ private:
     // Adds what one object shows; false for a canvas, whose subtree the heads-up display draws.
     bool PaintObject(Scene& scene, Transform& t, const CameraView& camera, DrawList& list, HudItems& hud);
 
-    std::vector<Transform*> stack_;
+    // Objects still to visit, each with the squash it is drawn with (an index into squashes_, -1 none).
+    std::vector<std::pair<Transform*, int>> stack_;
+    std::vector<Mat4> squashes_;
+    int squash_ = -1;  // the squash of the object being painted
     std::vector<Vec3> points_;
     bool haveSun_ = false;
     bool haveAmbient_ = false;

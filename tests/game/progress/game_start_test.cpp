@@ -61,6 +61,46 @@ TEST_F(GameStartTest, ContinueLoadsTheGameSceneAndKeepsTheStore) {
     EXPECT_TRUE(prefs.HasKey("Score"));
 }
 
+TEST_F(GameStartTest, NewGameOverAStoredGameAsksFirstAndCancelKeepsIt) {
+    auto& prefs = Prefs::Of(scene);
+    auto makeMenu = [&] {
+        MenuManager* menu = scene.CreateObject("Menu")->AddComponent<MenuManager>();
+        menu->confirmPanel = scene.CreateObject("Confirm");
+        menu->confirmPanel->SetActive(false);
+        return menu;
+    };
+    // A stored tile without gold is still a game a new one would delete.
+    prefs.SetInt("MapTile12", 12);
+    MenuManager* menu = makeMenu();
+    Frame();
+    menu->RequestNewGame();
+    Frame();
+    EXPECT_TRUE(menu->confirmPanel->activeSelf());
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(prefs.HasKey("MapTile12"));
+
+    menu->CancelNewGame();
+    Frame();
+    EXPECT_FALSE(menu->confirmPanel->activeSelf());
+    EXPECT_TRUE(prefs.HasKey("MapTile12"));
+    EXPECT_TRUE(loads.empty());
+
+    menu->RequestNewGame();
+    menu->NewGame();  // the question's yes
+    Frame();
+    EXPECT_TRUE(prefs.Entries().empty());
+    EXPECT_EQ(loads, std::vector<int>{1});
+
+    // Nothing stored: nothing to lose, so no question.
+    loads.clear();
+    menu = makeMenu();
+    Frame();
+    menu->RequestNewGame();
+    EXPECT_FALSE(menu->confirmPanel->activeSelf());
+    Frame();
+    EXPECT_EQ(loads, std::vector<int>{1});
+}
+
 class SaveManagerTest : public islet::testing::SceneFixture {
 protected:
     ScoreHandler* ledger = nullptr;
