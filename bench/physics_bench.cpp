@@ -5,7 +5,6 @@
 // step the same world through the engine and through Bullet alone, in turns.
 
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -188,7 +187,9 @@ constexpr float kJellyRadius = 0.8f;
 constexpr float kJellyDrag = 15;
 constexpr int kHopEvery = 125;  // steps: 2.5 s
 
-int GridSide(int count) { return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count)))); }
+int GridSide(int count) {
+    return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+}
 
 // Where slime i's root stands at a step: its place on the grid, walking a circle of 0.5 m at 0.5 m/s.
 Vec3 SlimeRoot(int i, int count, std::size_t step) {
@@ -197,7 +198,9 @@ Vec3 SlimeRoot(int i, int count, std::size_t step) {
     return Vec3((i % side - side / 2) * kSlimeSpacing + 0.5f * std::cos(angle), 0.5f,
                 (i / side - side / 2) * kSlimeSpacing + 0.5f * std::sin(angle));
 }
-bool Hops(int i, std::size_t step) { return (step + static_cast<std::size_t>(i) * 7) % kHopEvery == 0; }
+bool Hops(int i, std::size_t step) {
+    return (step + static_cast<std::size_t>(i) * 7) % kHopEvery == 0;
+}
 constexpr float kHopImpulse = 4;
 
 // Boxes for reference: a square grid 1.5 m apart, shaken to and fro as BM_StepActive does.
@@ -209,7 +212,9 @@ Vec3 Shake(int i, std::size_t step) {
     const float phase = static_cast<float>(step) * 0.3f + static_cast<float>(i);
     return Vec3(std::cos(phase), 0, std::sin(phase)) * 20.0f;
 }
-float FloorHalf(int count, float spacing) { return static_cast<float>(GridSide(count)) * spacing * 0.5f + 2; }
+float FloorHalf(int count, float spacing) {
+    return static_cast<float>(GridSide(count)) * spacing * 0.5f + 2;
+}
 
 // The engine's side: a scene holding the world.
 class EngineSlimes {
@@ -280,8 +285,10 @@ public:
     ~BareWorld() {
         for (int i = world_.getNumCollisionObjects() - 1; i >= 0; --i) {
             btCollisionObject* o = world_.getCollisionObjectArray()[i];
-            if (auto* rigid = btRigidBody::upcast(o)) world_.removeRigidBody(rigid);
-            else world_.removeCollisionObject(o);
+            if (auto* rigid = btRigidBody::upcast(o))
+                world_.removeRigidBody(rigid);
+            else
+                world_.removeCollisionObject(o);
             delete o;
         }
     }
@@ -314,7 +321,8 @@ public:
         }
         std::sort(now_.begin(), now_.end());
         changes_.clear();
-        std::set_symmetric_difference(now_.begin(), now_.end(), last_.begin(), last_.end(), std::back_inserter(changes_));
+        std::set_symmetric_difference(now_.begin(), now_.end(), last_.begin(), last_.end(),
+                                      std::back_inserter(changes_));
         events_ += changes_.size();
         now_.swap(last_);
     }
@@ -334,7 +342,8 @@ public:
 class NotOwnJelly : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) || !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
         auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -484,10 +493,14 @@ void SideBySide(benchmark::State& state) {
     state.counters["touching_bullet"] = static_cast<double>(bare.touching());
 }
 
-void BM_SlimesEngineAgainstBullet(benchmark::State& state) { SideBySide<EngineSlimes, BareSlimes>(state); }
+void BM_SlimesEngineAgainstBullet(benchmark::State& state) {
+    SideBySide<EngineSlimes, BareSlimes>(state);
+}
 BENCHMARK(BM_SlimesEngineAgainstBullet)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-void BM_BoxesEngineAgainstBullet(benchmark::State& state) { SideBySide<EngineBoxes, BareBoxes>(state); }
+void BM_BoxesEngineAgainstBullet(benchmark::State& state) {
+    SideBySide<EngineBoxes, BareBoxes>(state);
+}
 BENCHMARK(BM_BoxesEngineAgainstBullet)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
