@@ -8,7 +8,8 @@
 //   - the mean frame split into physics (the systems' simulation at every physics step: Bullet, poses,
 //     contacts and their events), navigation (the crowd and tweens) and the rest (game logic, routines,
 //     animation, removals);
-//   - what was on the island: wild and farm slimes, objects; while playing, how far the player walked.
+//   - what was on the island: wild and farm slimes, objects, touching collider pairs and awake bodies at the
+//     end; while playing, how far the player walked.
 //
 // The islands: a new game (nothing bought); the whole island owned (bench/island_store: every tile,
 // farm, turret, the medbay and the market); the same with ten times the wild and the farm slimes. Each at
@@ -27,10 +28,12 @@
 
 #include "apps/islet/game_runner.h"
 #include "bench/island_store.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/core/system.h"
 #include "engine/data/clone.h"
 #include "engine/physics/colliders.h"
+#include "engine/physics/physics_world.h"
 #include "engine/script/input_script.h"
 #include "engine/script/script_player.h"
 #include "game/slimes/farm_slime_handler.h"
@@ -177,14 +180,15 @@ public:
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += runner_.frameTime()) Frame();
     }
-    Vec3 PlayerAt() const {
-        SceneObject* player = scene_.FindWithTag("Player");
+    Vec3 PlayerAt() {
+        if (!player) player = scene_.FindWithTag("Player");
         return player ? player->transform().position() : Vec3(0);
     }
 
     Scene scene_;
     app::GameRunner runner_;
     std::unique_ptr<InputScriptPlayer> player_;
+    Ref<SceneObject> player;
     PhaseClock physics_, navigation_;
     bool opened_ = false;
 };
@@ -236,6 +240,8 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     state.counters["wild_slimes"] = static_cast<double>(Enabled<game::SlimeMovement>(island.scene_).size());
     state.counters["farm_slimes"] = static_cast<double>(Enabled<game::FarmSlimeHandler>(island.scene_).size());
     state.counters["objects"] = static_cast<double>(island.scene_.objectCount());
+    state.counters["touching"] = static_cast<double>(PhysicsWorld::Of(island.scene_).touchingPairCount());
+    state.counters["awake"] = static_cast<double>(PhysicsWorld::Of(island.scene_).awakeBodyCount());
     if (setup.playing) state.counters["walked_m"] = walked;
 }
 
