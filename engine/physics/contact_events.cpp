@@ -196,6 +196,9 @@ bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexSh
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : btCollisionDispatcher(config), world(w) {
     setNearCallback(NearCallback);
+    boxSphere.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
 }
 
 void PhysicsWorldImpl::BeginPairTests() {
