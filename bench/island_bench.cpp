@@ -3,8 +3,10 @@
 // one frame of 1/60 s. Each benchmark opens the island on a fresh copy of a
 // store, lets it settle for a few seconds of play, then times one frame per
 // iteration and reports
-//   - the frame's median, 99th percentile and mean, in microseconds;
+//   - the frame's median, 99th percentile and mean, in microseconds of wall time;
 //   - x_real_time: simulated seconds per second of wall time at the fixed frame time;
+//   - the same in the game thread's CPU time (cpu_median_us, cpu_p99_us, cpu_x_real_time): on a shared
+//     machine a frame the thread was switched out in counts its wait in wall time, not in CPU time;
 //   - the mean frame split into physics (the systems' simulation at every physics step: Bullet, poses,
 //     contacts and their events), navigation (the crowd and tweens) and the rest (game logic, routines,
 //     animation, removals);
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +52,13 @@ using Clock = std::chrono::steady_clock;
 
 double Microseconds(Clock::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// The CPU time of the calling thread, in microseconds.
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
 // Time spent in one stage of the frame between two marks: a system that runs first in the stage starts the
@@ -213,20 +223,23 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
         state.SkipWithError("the main game does not open");
         return;
     }
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     const Clock::duration physicsBefore = island.physics_.spent, navigationBefore = island.navigation_.spent;
     Vec3 last = island.PlayerAt();
     double walked = 0;
     for (auto _ : state) {
+        const double cpuStart = ThreadCpuMicroseconds();
         const Clock::time_point start = Clock::now();
         island.Frame();
         frames.push_back(Microseconds(Clock::now() - start));
+        cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
         const Vec3 now = island.PlayerAt();
         walked += glm::length(Vec2(now.x - last.x, now.z - last.z));
         last = now;
     }
-    double total = 0;
+    double total = 0, cpuTotal = 0;
     for (double f : frames) total += f;
+    for (double f : cpuFrames) cpuTotal += f;
     const double count = static_cast<double>(frames.size());
     const double physics = Microseconds(island.physics_.spent - physicsBefore) / count;
     const double navigation = Microseconds(island.navigation_.spent - navigationBefore) / count;
@@ -234,6 +247,9 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     state.counters["p99_us"] = Percentile(frames, 0.99);
     state.counters["mean_us"] = total / count;
     state.counters["x_real_time"] = count * island.runner_.frameTime() / (total * 1e-6);
+    state.counters["cpu_median_us"] = Percentile(cpuFrames, 0.5);
+    state.counters["cpu_p99_us"] = Percentile(cpuFrames, 0.99);
+    state.counters["cpu_x_real_time"] = count * island.runner_.frameTime() / (cpuTotal * 1e-6);
     state.counters["physics_us"] = physics;
     state.counters["navigation_us"] = navigation;
     state.counters["rest_us"] = total / count - physics - navigation;

@@ -5,6 +5,7 @@
 // step the same world through the engine and through Bullet alone, in turns.
 
 #include <benchmark/benchmark.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -179,6 +180,8 @@ BENCHMARK(BM_OverlapSphereCount);
 // across and the triggers onto their jellies, steps, and lists the touching pairs (contact manifolds with
 // points, the triggers' included) in a sorted list it diffs with the last step's, for the enters and
 // leaves. The engine side also reads the poses back into the objects and dispatches events to listeners.
+// Bullet alone collides spheres with boxes by GJK, its default, or (the closed-form rows) in closed form as
+// the engine does, which shows what the engine itself adds.
 
 constexpr float kStep = 0.02f;
 constexpr float kSlimeSpacing = 3.0f;
@@ -327,7 +330,14 @@ public:
         now_.swap(last_);
     }
     std::size_t touching() const { return last_.size(); }
+    // Spheres against boxes in closed form, as the engine collides them, instead of Bullet's default GJK.
+    void CloseFormSphereBox() {
+        boxSphere_.m_swapped = true;
+        dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
+        dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+    }
 
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
@@ -354,7 +364,8 @@ public:
 
 class BareSlimes {
 public:
-    explicit BareSlimes(int count) : count_(count) {
+    explicit BareSlimes(int count, bool closedForm = false) : count_(count) {
+        if (closedForm) bare_.CloseFormSphereBox();
         bare_.AddFloor(FloorHalf(count, kSlimeSpacing));
         bare_.world_.getPairCache()->setOverlapFilterCallback(&filter_);
         box_ = std::make_unique<btBoxShape>(btVector3(kBoxHalf, kBoxHalf, kBoxHalf));
@@ -423,6 +434,11 @@ private:
     std::unique_ptr<btCollisionShape> box_, sphere_, trigger_;
     std::vector<btRigidBody*> boxes_, jellies_;
     std::vector<btCollisionObject*> triggers_;
+};
+
+class BareSlimesClosedForm : public BareSlimes {
+public:
+    explicit BareSlimesClosedForm(int count) : BareSlimes(count, true) {}
 };
 
 class BareBoxes {
@@ -497,6 +513,12 @@ void BM_SlimesEngineAgainstBullet(benchmark::State& state) {
     SideBySide<EngineSlimes, BareSlimes>(state);
 }
 BENCHMARK(BM_SlimesEngineAgainstBullet)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same, with Bullet alone colliding spheres and boxes in closed form too: what the engine adds.
+void BM_SlimesEngineAgainstBulletClosedForm(benchmark::State& state) {
+    SideBySide<EngineSlimes, BareSlimesClosedForm>(state);
+}
+BENCHMARK(BM_SlimesEngineAgainstBulletClosedForm)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BM_BoxesEngineAgainstBullet(benchmark::State& state) {
     SideBySide<EngineBoxes, BareBoxes>(state);
