@@ -28,8 +28,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <bit>
-#include <utility>
 
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
@@ -263,38 +261,6 @@ void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCol
     });
 }
 
-namespace {
-
-// Sorts (key, place) entries, the places ascending as they come, into the order std::sort gives them: by key,
-// equal keys in their places' order. A pair key is two collider ids, so a stable radix sort over the bits the
-// ids use does it in a few passes.
-void SortByKey(std::vector<std::pair<std::uint64_t, std::uint32_t>>& entries,
-               std::vector<std::pair<std::uint64_t, std::uint32_t>>& scratch) {
-    constexpr int kDigitBits = 11;
-    constexpr std::uint64_t kDigitMask = (1u << kDigitBits) - 1;
-    std::uint64_t highestId = 0;
-    for (const auto& e : entries) highestId = std::max({highestId, e.first >> 32, e.first & 0xffffffffu});
-    const int idBits = std::bit_width(highestId);
-    if (entries.size() < 64 || idBits > 24) {
-        std::sort(entries.begin(), entries.end());
-        return;
-    }
-    // Lower id, then higher id, packed: the same order as the key.
-    auto packed = [idBits](std::uint64_t key) { return (key >> 32) << idBits | (key & 0xffffffffu); };
-    scratch.resize(entries.size());
-    std::uint32_t counts[1u << kDigitBits];
-    for (int shift = 0; shift < 2 * idBits; shift += kDigitBits) {
-        std::fill(std::begin(counts), std::end(counts), 0u);
-        for (const auto& e : entries) ++counts[(packed(e.first) >> shift) & kDigitMask];
-        std::uint32_t start = 0;
-        for (std::uint32_t& count : counts) start += std::exchange(count, start);
-        for (const auto& e : entries) scratch[counts[(packed(e.first) >> shift) & kDigitMask]++] = e;
-        entries.swap(scratch);
-    }
-}
-
-}  // namespace
-
 void PhysicsWorldImpl::CollectContacts() {
     solidFound.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -341,7 +307,7 @@ void PhysicsWorldImpl::CollectContacts() {
             foundKeys.push_back(at(k).key);
             foundOrder.emplace_back(at(k).key, static_cast<std::uint32_t>(k));
         }
-        SortByKey(foundOrder, foundOrderScratch);
+        std::sort(foundOrder.begin(), foundOrder.end());
         foundOrder.erase(std::unique(foundOrder.begin(), foundOrder.end(),
                                      [](const auto& x, const auto& y) { return x.first == y.first; }),
                          foundOrder.end());

@@ -226,7 +226,7 @@ struct PhysicsWorldImpl {
     std::uint32_t contactEdits = 0;  // counts removals from contacts, which move the pairs after them
     // The keys of the last step's found pairs as they came, and the places that sort them (one per key).
     std::vector<std::uint64_t> foundKeys;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> foundOrder, foundOrderScratch;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> foundOrder;
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
     std::vector<ColliderProxy*> queryHits;
