@@ -1,9 +1,13 @@
 #include "bench/island_store.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "engine/core/scene.h"
 #include "engine/data/content_error.h"
@@ -83,6 +87,41 @@ void OwnWholeIsland(PreferenceStore& store, const IslandIds& ids, const OwnedIsl
     for (int id : ids.turrets) store.SetInt(Keyed("Turret", id), id);
     for (int id : ids.medbays) store.SetInt(Keyed("Medbay", id), id);
     for (int id : ids.markets) store.SetInt(Keyed("MarketUnlocked", id), id);
+}
+
+StoreFolder::StoreFolder(const std::string& tag, bool wholeIsland, const OwnedIsland& island)
+    : folder_(std::filesystem::temp_directory_path() / ("islet_" + tag + "_" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    Scene scratch;
+    StoreOpening opening = OpenSqliteStore(pristine().string(), scratch.log);
+    ok_ = opening.store != nullptr;
+    if (!ok_) {
+        std::fprintf(stderr, "cannot make the store %s\n", pristine().string().c_str());
+        return;
+    }
+    if (!wholeIsland) return;
+    ContentErrors errors;
+    std::optional<GameInfo> game = ReadGame(MainGameFolder(), errors);
+    if (!game) std::fprintf(stderr, "%s", errors.Format().c_str());
+    const IslandIds ids = game ? ReadIslandIds(*game) : IslandIds{};
+    ok_ = !ids.tiles.empty();
+    if (ok_) OwnWholeIsland(*opening.store, ids, island);
+}
+
+StoreFolder::~StoreFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+std::string StoreFolder::FreshCopy() const {
+    const std::filesystem::path copy = folder_ / "save.sqlite3";
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(copy.string() + suffix, ignored);
+    std::filesystem::copy_file(pristine(), copy);
+    // A log the store's close left behind holds writes too.
+    if (std::filesystem::exists(pristine().string() + "-wal"))
+        std::filesystem::copy_file(pristine().string() + "-wal", copy.string() + "-wal");
+    return copy.string();
 }
 
 }  // namespace islet::bench

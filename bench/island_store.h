@@ -8,6 +8,7 @@
 // the store follows the island's layout as scripts/island_grid.py writes it.
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace islet {
@@ -40,6 +41,28 @@ struct OwnedIsland {
 
 // Writes the keys of an island on which everything in ids is bought.
 void OwnWholeIsland(PreferenceStore& store, const IslandIds& ids, const OwnedIsland& island = {});
+
+// A folder in the temporary folder holding a SQLite store filled once, for a new game (nothing in it) or
+// with the whole island of content/main owned; removed with the object. Every run takes a fresh copy, so
+// every run restores the same progress.
+class StoreFolder {
+public:
+    // tag names the folder (with the process id); island is used when wholeIsland is true.
+    StoreFolder(const std::string& tag, bool wholeIsland, const OwnedIsland& island = {});
+    ~StoreFolder();
+    StoreFolder(const StoreFolder&) = delete;
+    StoreFolder& operator=(const StoreFolder&) = delete;
+
+    // False when the store could not be made or the island's ids not read (the problems went to standard error).
+    bool ok() const { return ok_; }
+    // The path of a fresh copy of the filled store, for one run; it replaces the last copy.
+    std::string FreshCopy() const;
+
+private:
+    std::filesystem::path pristine() const { return folder_ / "pristine.sqlite3"; }
+    std::filesystem::path folder_;
+    bool ok_ = false;
+};
 
 }  // namespace bench
 }  // namespace islet

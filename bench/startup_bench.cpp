@@ -6,25 +6,18 @@
 // before every start, so every start restores the same progress.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "apps/islet/game_runner.h"
 #include "bench/island_store.h"
 #include "engine/core/scene.h"
-#include "engine/data/game_file.h"
-#include "engine/prefs/prefs.h"
 
 namespace islet {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesInASecond = 60;
@@ -33,49 +26,9 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// A folder with the filled store, removed at the end of the benchmark.
-class StoreFolder {
-public:
-    explicit StoreFolder(bool wholeIsland)
-        : folder_(fs::temp_directory_path() / ("islet_startup_bench_" + std::to_string(::getpid()))) {
-        fs::create_directories(folder_);
-        Scene scratch;
-        StoreOpening opening = OpenSqliteStore(pristine().string(), scratch.log);
-        ok_ = opening.store != nullptr;
-        if (!ok_ || !wholeIsland) return;
-        ContentErrors errors;
-        std::optional<GameInfo> game = ReadGame(bench::MainGameFolder(), errors);
-        const bench::IslandIds ids = game ? bench::ReadIslandIds(*game) : bench::IslandIds{};
-        ok_ = !ids.tiles.empty();
-        if (ok_) bench::OwnWholeIsland(*opening.store, ids);
-    }
-    ~StoreFolder() {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    bool ok() const { return ok_; }
-
-    // A fresh copy of the filled store for one start.
-    std::string FreshCopy() const {
-        const fs::path copy = folder_ / "save.sqlite3";
-        std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(copy.string() + suffix, ignored);
-        fs::copy_file(pristine(), copy);
-        // A log the store's close left behind holds writes too.
-        if (fs::exists(pristine().string() + "-wal"))
-            fs::copy_file(pristine().string() + "-wal", copy.string() + "-wal");
-        return copy.string();
-    }
-
-private:
-    fs::path pristine() const { return folder_ / "pristine.sqlite3"; }
-    fs::path folder_;
-    bool ok_ = false;
-};
-
 // The argument: 1 for the whole island owned, 0 for a new game.
 void BM_StartToFirstSecond(benchmark::State& state) {
-    StoreFolder store(state.range(0) != 0);
+    bench::StoreFolder store("startup_bench", state.range(0) != 0);
     if (!store.ok()) {
         state.SkipWithError("cannot make the store (or read the island of content/main)");
         return;

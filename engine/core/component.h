@@ -23,12 +23,18 @@ class Scene;
 class SceneObject;
 class Transform;
 
-// Which frame-loop lists a component type joins; types that do not override a
-// hook are never visited for it.
+// Which frame-loop lists a component type joins and which contact events it
+// hears; types that do not override a hook are never visited for it.
 enum HookBits : std::uint32_t {
     kHookFrame = 1u << 0,
     kHookPhysicsStep = 1u << 1,
     kHookLateFrame = 1u << 2,
+    kHookTriggerEnter = 1u << 3,
+    kHookTriggerStay = 1u << 4,
+    kHookTriggerLeave = 1u << 5,
+    kHookCollisionBegin = 1u << 6,
+    kHookCollisionEnd = 1u << 7,
+    kHookContacts = kHookTriggerEnter | kHookTriggerStay | kHookTriggerLeave | kHookCollisionBegin | kHookCollisionEnd,
 };
 
 // Identifies one running routine of a component; 0 is none.
@@ -45,7 +51,7 @@ public:
     // The registered type: name, fields, operations.
     virtual const ComponentType& Type() const = 0;
     virtual const char* TypeName() const = 0;
-    virtual std::uint32_t HookMask() const { return kHookFrame | kHookPhysicsStep | kHookLateFrame; }
+    virtual std::uint32_t HookMask() const { return kHookFrame | kHookPhysicsStep | kHookLateFrame | kHookContacts; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -125,6 +131,18 @@ public:                                                                         
             mask |= ::islet::kHookPhysicsStep;                                                              \
         if constexpr (!std::is_same_v<decltype(&Self::OnLateFrame), void (::islet::Component::*)()>)        \
             mask |= ::islet::kHookLateFrame;                                                                \
+        using TriggerHook = void (::islet::Component::*)(const ::islet::Collider&);                         \
+        using CollisionHook = void (::islet::Component::*)(const ::islet::Collision&);                      \
+        if constexpr (!std::is_same_v<decltype(&Self::OnTriggerEnter), TriggerHook>)                         \
+            mask |= ::islet::kHookTriggerEnter;                                                             \
+        if constexpr (!std::is_same_v<decltype(&Self::OnTriggerStay), TriggerHook>)                          \
+            mask |= ::islet::kHookTriggerStay;                                                              \
+        if constexpr (!std::is_same_v<decltype(&Self::OnTriggerLeave), TriggerHook>)                         \
+            mask |= ::islet::kHookTriggerLeave;                                                             \
+        if constexpr (!std::is_same_v<decltype(&Self::OnCollisionBegin), CollisionHook>)                     \
+            mask |= ::islet::kHookCollisionBegin;                                                           \
+        if constexpr (!std::is_same_v<decltype(&Self::OnCollisionEnd), CollisionHook>)                       \
+            mask |= ::islet::kHookCollisionEnd;                                                             \
         return mask;                                                                                        \
     }                                                                                                       \
                                                                                                             \

@@ -450,16 +450,27 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& visit, bool i
     }
 }
 
-SceneObject* Scene::FindWithTag(const std::string& tag) const {
-    if (tag == untagged) {
-        SceneObject* found = nullptr;
-        ForEachObject(
-            [&](SceneObject& o) {
-                if (!found && o.tag == tag) found = &o;
-            },
-            false);
-        return found;
+namespace {
+
+// The first active object in tree order that matches, without walking the rest of the tree.
+template <class Match>
+SceneObject* FirstActive(const std::vector<SceneObject*>& roots, Match&& match) {
+    std::vector<SceneObject*> stack(roots.rbegin(), roots.rend());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        if (match(*o)) return o;
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
     }
+    return nullptr;
+}
+
+}  // namespace
+
+SceneObject* Scene::FindWithTag(const std::string& tag) const {
+    if (tag == untagged) return FirstActive(roots_, [&](const SceneObject& o) { return o.tag == tag; });
     auto it = tagged_.find(tag);
     if (it == tagged_.end()) return nullptr;
     for (SceneObject* o : it->second)
@@ -502,11 +513,7 @@ void Scene::Untag(SceneObject& object, const std::string& tag) {
 }
 
 SceneObject* Scene::Find(const std::string& name) const {
-    SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) {
-        if (!found && o.name == name) found = &o;
-    }, false);
-    return found;
+    return FirstActive(roots_, [&](const SceneObject& o) { return o.name == name; });
 }
 
 SceneObject* Scene::FindByPath(const std::string& path) const {

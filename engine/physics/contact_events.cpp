@@ -28,7 +28,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
@@ -197,6 +196,9 @@ bool ShapesTouch(const btConvexShape* a, const btTransform& ta, const btConvexSh
 
 Dispatcher::Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& w) : btCollisionDispatcher(config), world(w) {
     setNearCallback(NearCallback);
+    boxSphere.m_swapped = true;
+    registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
 }
 
 void PhysicsWorldImpl::BeginPairTests() {
@@ -508,22 +510,26 @@ void PhysicsWorldImpl::Dispatch(EventKind kind, const ContactPair& pair) {
 
 namespace {
 
-// The world's own components answer no events; anything derived from them might. (A type's identity is compared
-// by address: where a type has two, one is merely asked in vain.)
-bool HearsNothing(const Component& c) {
-    const std::type_info* type = &typeid(c);
-    return type == &typeid(BoxCollider) || type == &typeid(SphereCollider) || type == &typeid(CapsuleCollider) ||
-           type == &typeid(PhysicsBody);
+// The hook a component must override to hear this event.
+std::uint32_t HookFor(EventKind kind, bool trigger) {
+    switch (kind) {
+        case EventKind::Enter: return trigger ? kHookTriggerEnter : kHookCollisionBegin;
+        case EventKind::Stay: return trigger ? kHookTriggerStay : 0u;  // solid pairs report no stay
+        case EventKind::Leave: return trigger ? kHookTriggerLeave : kHookCollisionEnd;
+    }
+    return 0;
 }
 
 }  // namespace
 
 void PhysicsWorldImpl::DispatchTo(SceneObject& receiver, const ColliderProxy&, const ColliderProxy& other, EventKind kind,
                                   bool trigger, const Vec3& point, const Vec3& normal) {
-    if (!trigger && kind == EventKind::Stay) return;
+    const std::uint32_t hook = HookFor(kind, trigger);
+    if (hook == 0) return;
+    // Only components that override the event's hook are called: the others would do nothing.
     const std::size_t start = receivers.size();
     for (const auto& c : receiver.components())
-        if (!HearsNothing(*c)) receivers.emplace_back(c.get());
+        if (c->HookMask() & hook) receivers.emplace_back(c.get());
     const std::size_t end = receivers.size();
     for (std::size_t i = start; i < end; ++i) {
         Component* c = receivers[i].get();

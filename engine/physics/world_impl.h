@@ -21,6 +21,7 @@
 // moves their boxes itself when they move. A kinematic body without
 // colliders stays out of Bullet while no spring joint could need it.
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -171,6 +172,8 @@ class Dispatcher : public btCollisionDispatcher {
 public:
     Dispatcher(btCollisionConfiguration* config, PhysicsWorldImpl& world);
     PhysicsWorldImpl& world;
+    // Spheres against boxes in closed form (Bullet's default is GJK): the slimes' jellies rest on boxes.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
 };
 
 class PairFilter : public btOverlapFilterCallback {

@@ -187,6 +187,29 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameHooksAreNotVisited) {
     EXPECT_EQ(counter->frames, 3) << "per-frame work starts in the frame of the first frame";
 }
 
+class StayEar : public Component {
+    ISLET_COMPONENT(StayEar)
+public:
+    void OnTriggerStay(const Collider&) override {}
+};
+ISLET_REGISTER(StayEar) {}
+
+class BumpEar : public FrameCounter {
+    ISLET_COMPONENT(BumpEar)
+public:
+    void OnCollisionBegin(const Collision&) override {}
+    void OnCollisionEnd(const Collision&) override {}
+};
+ISLET_REGISTER(BumpEar) {}
+
+// Contact events go only to the components whose types override their hooks; what a base overrides counts.
+TEST_F(LifecycleTest, HookMasksNameTheContactHooksATypeOverrides) {
+    SceneObject* o = scene.CreateObject("O");
+    EXPECT_EQ(o->AddComponent<FrameCounter>()->HookMask() & kHookContacts, 0u);
+    EXPECT_EQ(o->AddComponent<StayEar>()->HookMask(), kHookTriggerStay);
+    EXPECT_EQ(o->AddComponent<BumpEar>()->HookMask(), kHookFrame | kHookCollisionBegin | kHookCollisionEnd);
+}
+
 TEST_F(LifecycleTest, QueriesSkipInactiveObjects) {
     SceneObject* a = scene.CreateObject("A");
     a->tag = "Player";

@@ -50,6 +50,74 @@ TEST_F(BodiesTest, ForcesActOverTheNextStepOnly) {
     }
 }
 
+// Spheres and boxes meet in closed form: a dropped ball comes to rest on a box's face, rolls off its edge, and a
+// dropped crate rests on top of a ball.
+TEST_F(BodiesTest, SpheresAndBoxesRestOnEachOther) {
+    struct Case {
+        const char* name;
+        std::function<PhysicsBody*()> build;  // the falling body
+        float restingY;                       // its centre after 1.5 s
+    };
+    const Case cases[] = {
+        {"ball on the floor",
+         [this] {
+             Floor();
+             SceneObject* ball = Object("Ball", Vec3(0, 2, 0));
+             Sphere(*ball, 0.5f);
+             return Body(*ball);
+         },
+         0.5f},
+        {"ball on a kinematic crate on the floor",
+         [this] {
+             Floor();
+             SceneObject* crate = Object("Crate", Vec3(0, 0.5f, 0));
+             Box(*crate, Vec3(1));
+             Body(*crate, true);
+             SceneObject* ball = Object("Ball", Vec3(0, 3, 0));
+             Sphere(*ball, 0.25f);
+             return Body(*ball);
+         },
+         1.25f},
+        {"ball on a box offset from its body (a compound)",
+         [this] {
+             SceneObject* shelf = Object("Shelf", Vec3(0, 0, 0));
+             Box(*shelf, Vec3(2, 1, 2), false, Vec3(0, 1, 0));
+             Body(*shelf, true);
+             SceneObject* ball = Object("Ball", Vec3(0, 3, 0));
+             Sphere(*ball, 0.5f);
+             return Body(*ball);
+         },
+         2.0f},
+        {"ball landing on a crate's edge rolls off to the floor",
+         [this] {
+             Floor();
+             SceneObject* crate = Object("Crate", Vec3(0, 0.5f, 0));
+             Box(*crate, Vec3(1));
+             SceneObject* ball = Object("Ball", Vec3(0.6f, 3, 0));
+             Sphere(*ball, 0.25f);
+             return Body(*ball);
+         },
+         0.25f},
+        {"crate on a ball",
+         [this] {
+             SceneObject* rock = Object("Rock", Vec3(0, 0, 0));
+             Sphere(*rock, 2);
+             SceneObject* crate = Object("Crate", Vec3(0, 3.5f, 0));
+             Box(*crate, Vec3(1));
+             return Body(*crate);
+         },
+         2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        PhysicsBody* body = c.build();
+        Steps(75);
+        EXPECT_NEAR(body->object().transform().position().y, c.restingY, 0.03f);
+        EXPECT_LT(std::abs(body->velocity.y), 0.05f);
+    }
+}
+
 TEST_F(BodiesTest, GravityAndDrag) {
     SceneObject* o = Object("Ball", Vec3(0, 100, 0));
     Sphere(*o, 0.5f);

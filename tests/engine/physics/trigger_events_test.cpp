@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace islet::testing {
@@ -56,6 +58,26 @@ TEST_F(TriggerEventsTest, StaysAlternateSidesEachStep) {
     EXPECT_EQ(rec.Take(), (Events{"T.Enter(Crate)", "C.Enter(Zone)"}));
     Steps(2);
     EXPECT_EQ(rec.Take(), (Events{"T.Stay(Crate)", "C.Stay(Zone)", "T.Stay(Crate)", "C.Stay(Zone)"}));
+}
+
+// Events go out in the order the colliders joined the world, however the broadphase happens to list a crowd of
+// pairs: items joined first, in a row, and the zones over them in the opposite order.
+TEST_F(TriggerEventsTest, ACrowdOfPairsReportsInTheOrderTheCollidersJoined) {
+    constexpr int kPairs = 150;
+    for (int i = 0; i < kPairs; ++i) {
+        SceneObject* item = Object("Item" + std::to_string(i), Vec3(static_cast<float>(i) * 3, 0, 0));
+        Sphere(*item, 0.25f);
+        Body(*item, true);
+    }
+    for (int i = kPairs - 1; i >= 0; --i) {
+        SceneObject* zone = Object("Zone", Vec3(static_cast<float>(i) * 3, 0, 0));
+        Box(*zone, Vec3(1), true);
+        Listen(*zone, "Z");
+    }
+    Steps(1);
+    Events expected;
+    for (int i = 0; i < kPairs; ++i) expected.push_back("Z.Enter(Item" + std::to_string(i) + ")");
+    EXPECT_EQ(rec.Take(), expected);
 }
 
 struct LeaveCase {
