@@ -1,5 +1,8 @@
 #include "engine/data/registry.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/scene.h"
 
 namespace islet {
@@ -28,6 +31,11 @@ const OpInfo* TypeInfo::FindOp(const std::string& opName) const {
 Registry& Registry::Get() {
     static Registry registry;
     return registry;
+}
+
+void Registry::RefuseSecondName(const char* kind, const std::string& name) {
+    std::fprintf(stderr, "islet: two %s types are registered under the name \"%s\"; rename one\n", kind, name.c_str());
+    std::abort();
 }
 
 const ComponentType* Registry::FindComponent(const std::string& name) const {

@@ -171,6 +171,10 @@ public:
     template <class T>
     const RecordType& DefineRecord(const char* name, void (*describe)(TypeBuilder<T>&));
 
+    // Two types of one kind under one name would leave the first one's users holding a freed type:
+    // the program stops at start-up, naming both.
+    [[noreturn]] static void RefuseSecondName(const char* kind, const std::string& name);
+
 private:
     std::map<std::string, std::unique_ptr<ComponentType>> components_;
     std::map<std::type_index, const ComponentType*> componentsByPointerType_;
@@ -291,6 +295,7 @@ const ComponentType& Registry::DefineComponent(const char* name, void (*describe
     TypeBuilder<T> builder(*type);
     describe(builder);
     ComponentType& stored = *type;
+    if (components_.count(name)) RefuseSecondName("component", name);
     components_[name] = std::move(type);
     componentsByPointerType_[std::type_index(typeid(T*))] = &stored;
     return stored;
@@ -306,6 +311,7 @@ const AssetType& Registry::DefineAsset(const char* name, void (*describe)(TypeBu
     TypeBuilder<T> builder(*type);
     describe(builder);
     AssetType& stored = *type;
+    if (assets_.count(name)) RefuseSecondName("asset", name);
     assets_[name] = std::move(type);
     return stored;
 }
@@ -318,6 +324,7 @@ const RecordType& Registry::DefineRecord(const char* name, void (*describe)(Type
     TypeBuilder<T> builder(*type);
     describe(builder);
     RecordType& stored = *type;
+    if (records_.count(name)) RefuseSecondName("record", name);
     records_[name] = std::move(type);
     return stored;
 }

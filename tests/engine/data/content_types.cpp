@@ -6,8 +6,8 @@ ISLET_REGISTER_ASSET(Paint, "paint") {
     type.Field("color", &Paint::color).Field("shine", &Paint::shine);
 }
 
-ISLET_REGISTER_RECORD(Wave) {
-    type.Field("count", &Wave::count).Field("delay", &Wave::delay).Field("spawnPoint", &Wave::spawnPoint);
+ISLET_REGISTER_RECORD(Volley) {
+    type.Field("count", &Volley::count).Field("delay", &Volley::delay).Field("spawnPoint", &Volley::spawnPoint);
 }
 
 ISLET_REGISTER(Gadget) {

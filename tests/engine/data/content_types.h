@@ -20,8 +20,8 @@ public:
     float shine = 0;
 };
 
-struct Wave {
-    ISLET_RECORD(Wave)
+struct Volley {
+    ISLET_RECORD(Volley)
     int count = 0;
     float delay = 0;
     Ref<SceneObject> spawnPoint;
@@ -47,7 +47,7 @@ public:
     AssetRef<Paint> paint;
     std::vector<Ref<SceneObject>> items;
     std::array<int, 3> slots{0, 0, 0};
-    std::vector<Wave> waves;
+    std::vector<Volley> waves;
     Ref<SceneObject> spawn;
 
     static inline Recorder* recorder = nullptr;
