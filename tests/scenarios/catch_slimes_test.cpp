@@ -26,11 +26,6 @@ std::string WalkTheFloor(const std::filesystem::path& folder) {
     return script.str();
 }
 
-Json ReadSnapshot(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return in.good() ? Json::parse(in) : Json();
-}
-
 int WildSlimes(const Json& snapshot) {
     int n = 0;
     for (const Json& o : snapshot["objects"])

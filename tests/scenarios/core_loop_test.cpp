@@ -30,16 +30,6 @@ std::string Text(const Json& snapshot, const std::string& path) {
     return label ? label->value("text", "<no text>") : "<no label at " + path + ">";
 }
 
-bool Active(const Json& snapshot, const std::string& path) {
-    const Json* object = FindObject(snapshot, path);
-    return object && (*object)["activeInHierarchy"] == true;
-}
-
-int Stored(const Json& snapshot, const std::string& key) {
-    int value = -1;
-    return StoredInt(snapshot, key, value) ? value : -1;
-}
-
 TEST(CoreLoop, CatchFarmEarnAndBuyLandThenAStartOnTheSameStoreKeepsIt) {
     IsletRun run("core_loop");
     std::string caught = (run.folder() / "caught.json").string();

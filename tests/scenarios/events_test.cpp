@@ -52,22 +52,6 @@ std::string Script(const std::filesystem::path& folder) {
 )";
 }
 
-Json Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
-    return in.good() ? Json::parse(in) : Json();
-}
-
-int Stored(const Json& snapshot, const std::string& key) {
-    int value = -1;
-    return StoredInt(snapshot, key, value) ? value : -1;
-}
-
-bool Active(const Json& snapshot, const std::string& path) {
-    const Json* object = FindObject(snapshot, path);
-    return object && (*object)["activeInHierarchy"] == true;
-}
-
 int Tagged(const Json& snapshot, const std::string& tag) {
     int count = 0;
     for (const Json& o : snapshot["objects"]) count += o.value("tag", "") == tag ? 1 : 0;
@@ -85,7 +69,7 @@ TEST(Events, ACampWonAndItsRewardClaimedStayWonAndGivenAtTheNextStart) {
     RunResult played = run.Run("main", 68, Script(run.folder()), "--scene 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;
 
-    const Json camp = Read(run.folder() / "camp.json");
+    const Json camp = ReadSnapshot(run.folder() / "camp.json");
     ASSERT_EQ(Stored(camp, "MapTile4"), 4) << "the camp's tile is bought";
     EXPECT_TRUE(Active(camp, kCamp));
     const int wave = Field(camp, kCamp, "EventSpawnHandler", "enemiesToKill").get<int>();
@@ -94,7 +78,7 @@ TEST(Events, ACampWonAndItsRewardClaimedStayWonAndGivenAtTheNextStart) {
     EXPECT_EQ(Tagged(camp, "Enemy"), wave);
     EXPECT_EQ(Stored(camp, "Event1"), -1);
 
-    const Json won = Read(run.folder() / "won.json");
+    const Json won = ReadSnapshot(run.folder() / "won.json");
     EXPECT_EQ(Tagged(won, "Enemy"), 0) << "the turret shot the camp's enemies";
     EXPECT_EQ(Stored(won, "Event1"), 1) << "won the moment the reward stands";
     EXPECT_TRUE(Active(won, kReward));
@@ -102,11 +86,11 @@ TEST(Events, ACampWonAndItsRewardClaimedStayWonAndGivenAtTheNextStart) {
     EXPECT_FALSE(Active(won, kPanel));
     EXPECT_EQ(Stored(won, "Score"), Stored(camp, "Score")) << "event enemies earn no gold";
 
-    const Json atReward = Read(run.folder() / "atreward.json");
+    const Json atReward = ReadSnapshot(run.folder() / "atreward.json");
     EXPECT_TRUE(Active(atReward, kPanel)) << "standing in the reward opens the panel";
     EXPECT_EQ(Field(atReward, "/Hud/Rewards", "RewardsManager", "rewardObj"), kReward);
 
-    const Json claimed = Read(run.folder() / "claimed.json");
+    const Json claimed = ReadSnapshot(run.folder() / "claimed.json");
     EXPECT_EQ(FindObject(claimed, kReward), nullptr) << "the claimed reward is gone";
     EXPECT_FALSE(Active(claimed, kPanel));
     EXPECT_EQ(Stored(claimed, "Reward1"), 2);

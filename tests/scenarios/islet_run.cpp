@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace islet::scenarios {
 
 namespace fs = std::filesystem;
@@ -87,6 +89,22 @@ bool StoredInt(const Json& snapshot, const std::string& key, int& value) {
     if (entry.value("type", "") != "int") return false;
     value = entry.value("value", 0);
     return true;
+}
+
+int Stored(const Json& snapshot, const std::string& key) {
+    int value = -1;
+    return StoredInt(snapshot, key, value) ? value : -1;
+}
+
+bool Active(const Json& snapshot, const std::string& path) {
+    const Json* object = FindObject(snapshot, path);
+    return object && (*object)["activeInHierarchy"] == true;
+}
+
+Json ReadSnapshot(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    EXPECT_TRUE(in.good()) << file;
+    return in.good() ? Json::parse(in) : Json();
 }
 
 }  // namespace islet::scenarios

@@ -41,5 +41,11 @@ const Json* FindObject(const Json& snapshot, const std::string& path);
 const Json* FindFields(const Json& snapshot, const std::string& path, const std::string& type);
 // The stored int under key, or nullopt-like: false when missing.
 bool StoredInt(const Json& snapshot, const std::string& key, int& value);
+// The stored int under key, or -1 when missing.
+int Stored(const Json& snapshot, const std::string& key);
+// The object at path is there and active in the hierarchy.
+bool Active(const Json& snapshot, const std::string& path);
+// A snapshot file written by a run (the test fails when it is missing); null then.
+Json ReadSnapshot(const std::filesystem::path& file);
 
 }  // namespace islet::scenarios

@@ -44,22 +44,6 @@ std::string Script(const std::filesystem::path& folder) {
 )";
 }
 
-Json Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
-    return in.good() ? Json::parse(in) : Json();
-}
-
-int Stored(const Json& snapshot, const std::string& key) {
-    int value = -1;
-    return StoredInt(snapshot, key, value) ? value : -1;
-}
-
-bool Active(const Json& snapshot, const std::string& path) {
-    const Json* object = FindObject(snapshot, path);
-    return object && (*object)["activeInHierarchy"] == true;
-}
-
 int Enemies(const Json& snapshot) {
     int count = 0;
     for (const Json& o : snapshot["objects"]) count += o.value("tag", "") == "Enemy" ? 1 : 0;
@@ -86,13 +70,13 @@ TEST(Nights, TheFirstTurretBringsANightItsEnemiesFallToTheTurretForGoldAndDayCom
     RunResult played = run.Run("main", 80, Script(run.folder()), "--scene 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;
 
-    const Json night = Read(run.folder() / "night.json");
+    const Json night = ReadSnapshot(run.folder() / "night.json");
     EXPECT_TRUE(Active(night, kTurret)) << "the free first turret stands";
     EXPECT_EQ(Field(night, "/DayNightCycle", "DayNightCycle", "isNight"), true);
     EXPECT_EQ(Field(night, "/GameManager", "GameManager", "enemySpawnCount"), 4) << "the first night allows 4";
     EXPECT_GT(Enemies(night), 0) << "enemies came";
 
-    const Json dawn = Read(run.folder() / "dawn.json");
+    const Json dawn = ReadSnapshot(run.folder() / "dawn.json");
     EXPECT_EQ(LogCount(dawn, "Reached day!"), 1) << "day came early, long before the night's 180 s were over";
     EXPECT_EQ(Field(dawn, "/DayNightCycle", "DayNightCycle", "isNight"), false);
     EXPECT_EQ(Enemies(dawn), 0);
@@ -103,15 +87,15 @@ TEST(Nights, TheFirstTurretBringsANightItsEnemiesFallToTheTurretForGoldAndDayCom
     EXPECT_GT(Field(dawn, "/Player", "PlayerHP", "currentHealth").get<int>(), 0) << "standing by the turret is safe";
     for (const Json& line : dawn["log"]) EXPECT_EQ(line.value("level", ""), "info") << line.value("text", "");
 
-    const Json bought = Read(run.folder() / "bought.json");
-    const Json healed = Read(run.folder() / "healed.json");
+    const Json bought = ReadSnapshot(run.folder() / "bought.json");
+    const Json healed = ReadSnapshot(run.folder() / "healed.json");
     EXPECT_EQ(Stored(bought, "Medbay1"), 1);
     EXPECT_TRUE(Active(bought, kMedbay + std::string("/HealArea")));
     const int before = Field(bought, "/Player", "PlayerHP", "currentHealth").get<int>();
     ASSERT_LT(before, 100) << "the night's blows left their mark";
     EXPECT_EQ(Field(healed, "/Player", "PlayerHP", "currentHealth"), 100) << "the medbay healed up to the maximum";
 
-    const Json fallen = Read(run.folder() / "fallen.json");
+    const Json fallen = ReadSnapshot(run.folder() / "fallen.json");
     EXPECT_EQ(Field(fallen, "/Player", "PlayerHP", "isDead"), true) << "far from the turret the enemies win";
     EXPECT_EQ(Field(fallen, "/Player", "PlayerHP", "currentHealth"), 0);
     EXPECT_EQ(Field(fallen, "/Player", "Player", "moveForce"), 0);
@@ -120,7 +104,7 @@ TEST(Nights, TheFirstTurretBringsANightItsEnemiesFallToTheTurretForGoldAndDayCom
     EXPECT_EQ(Enemies(fallen), 0) << "melee enemies leave at the player's death";
     EXPECT_EQ(Stored(fallen, "Score"), Stored(bought, "Score")) << "and pay nothing";
 
-    const Json respawned = Read(run.folder() / "respawned.json");
+    const Json respawned = ReadSnapshot(run.folder() / "respawned.json");
     EXPECT_EQ(Field(respawned, "/Player", "PlayerHP", "isDead"), false);
     EXPECT_EQ(Field(respawned, "/Player", "PlayerHP", "currentHealth"), 100);
     EXPECT_EQ(Field(respawned, "/Player", "Player", "moveForce"), 5);

@@ -12,11 +12,6 @@ const Json* Registry(const Json& snapshot) {
     return FindFields(snapshot, "/Level", "Crossroad");
 }
 
-bool Active(const Json& snapshot, const std::string& path) {
-    const Json* object = FindObject(snapshot, path);
-    return object && (*object)["activeInHierarchy"] == true;
-}
-
 // The runner waits its first second, then runs at 3 units a second; one frame's drag across half the
 // headless screen (540 of 1080 pixels) asks for 15 units, eased by 3 x 1/60: 0.75 to the right, and the
 // look-at point leads by the 15, held at the bounds of 2.

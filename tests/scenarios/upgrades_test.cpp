@@ -46,12 +46,6 @@ std::string FirstGame(const std::filesystem::path& folder) {
 )";
 }
 
-Json Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    EXPECT_TRUE(in.good()) << file;
-    return in.good() ? Json::parse(in) : Json();
-}
-
 const Json& Field(const Json& snapshot, const std::string& path, const std::string& type, const std::string& field) {
     static const Json missing;
     const Json* fields = FindFields(snapshot, path, type);
@@ -97,11 +91,11 @@ TEST(Upgrades, AFarmUpgradedTwiceAndATurretOnceComeBackAsTheyWereAtTheNextStart)
 
     // Standing next to the new farm offers its upgrade; buying it hides the button and the name and
     // keeps the price until the player steps away.
-    const Json offered = Read(run.folder() / "offered.json");
+    const Json offered = ReadSnapshot(run.folder() / "offered.json");
     EXPECT_EQ(Label(offered, "/Hud/UpgradePanel/Price"), "100");
     EXPECT_EQ(Label(offered, "/Hud/UpgradePanel/Name"), "SLIME FARM");
     EXPECT_TRUE(ActiveSelf(offered, kButton));
-    const Json first = Read(run.folder() / "first.json");
+    const Json first = ReadSnapshot(run.folder() / "first.json");
     EXPECT_FALSE(ActiveSelf(first, kButton));
     EXPECT_FALSE(ActiveSelf(first, "/Hud/UpgradePanel/Name"));
     EXPECT_EQ(Label(first, "/Hud/UpgradePanel/Price"), "100");
@@ -131,7 +125,7 @@ TEST(Upgrades, AFarmUpgradedTwiceAndATurretOnceComeBackAsTheyWereAtTheNextStart)
                                   "}\n"
                                   "- {at: 2.6, walk_to: [12.5, 1.0], radius: 0.2}\n");
     ASSERT_EQ(again.exitCode, 0) << again.output;
-    const Json restoredSnapshot = Read(run.folder() / "restored.json");
+    const Json restoredSnapshot = ReadSnapshot(run.folder() / "restored.json");
     ASSERT_EQ(restoredSnapshot["scene"].value("index", -1), 1) << again.output;
     const Upgraded restored(restoredSnapshot);
     EXPECT_EQ(restored.farmLevel, before.farmLevel);
