@@ -21,32 +21,20 @@ ISLET_REGISTER(BoneCube) {
         .Field("F", &BoneCube::F)
         .Field("G", &BoneCube::G)
         .Field("H", &BoneCube::H)
-        .Field("Spring", &BoneCube::Spring)
-        .Field("Damper", &BoneCube::Damper)
-        .Field("Shape", &BoneCube::Shape)
-        .Field("ColliderSize", &BoneCube::ColliderSize)
-        .Field("RigidbodyMass", &BoneCube::RigidbodyMass)
-        .Field("LineTemplate", &BoneCube::LineTemplate)
-        .Field("ViewLines", &BoneCube::ViewLines);
+        .Base<SoftbodyBuilder>();
 }
 
 void BoneCube::OnFirstFrame() {
-    const std::array<std::pair<const char*, SceneObject*>, 8> corners{{{"A", A.get()},
-                                                                       {"B", B.get()},
-                                                                       {"C", C.get()},
-                                                                       {"D", D.get()},
-                                                                       {"E", E.get()},
-                                                                       {"F", F.get()},
-                                                                       {"G", G.get()},
-                                                                       {"H", H.get()}}};
-    // Half a box would fall apart; build all of it or nothing.
-    for (const auto& [name, corner] : corners) {
-        if (!corner) {
-            scene().log.Error(object().Path() + ": BoneCube has no corner " + name + ", nothing built");
-            return;
-        }
-    }
-    Softbody::Init(Shape, ColliderSize, RigidbodyMass, Spring, Damper, Freeze::None, LineTemplate.get(), ViewLines);
+    const std::array<NamedPoint, 8> corners{{{"A", A.get()},
+                                             {"B", B.get()},
+                                             {"C", C.get()},
+                                             {"D", D.get()},
+                                             {"E", E.get()},
+                                             {"F", F.get()},
+                                             {"G", G.get()},
+                                             {"H", H.get()}}};
+    if (!HasAllPoints(corners, "corner")) return;
+    UseSettings(Freeze::None);
     for (const auto& corner : corners) Softbody::AddCollider(*corner.second);
 
     const std::array<std::pair<SceneObject*, SceneObject*>, 16> springs{{

@@ -7,25 +7,14 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/prototypes/softbody/softbody.h"
-
-namespace islet {
-class LineRenderer;
-}
+#include "game/prototypes/softbody/softbody_builder.h"
 
 namespace game {
 
-class BoneCube : public islet::Component {
+class BoneCube : public SoftbodyBuilder {
     ISLET_COMPONENT(BoneCube)
 public:
     islet::Ref<islet::SceneObject> A, B, C, D, E, F, G, H;
-    float Spring = 100;
-    float Damper = 0.2f;
-    Softbody::ColliderShape Shape = Softbody::ColliderShape::Box;
-    float ColliderSize = 0.002f;
-    float RigidbodyMass = 1;
-    islet::Ref<islet::LineRenderer> LineTemplate;
-    bool ViewLines = true;
 
 private:
     void OnFirstFrame() override;

@@ -6,26 +6,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "game/prototypes/softbody/softbody.h"
-
-namespace islet {
-class LineRenderer;
-}
+#include "game/prototypes/softbody/softbody_builder.h"
 
 namespace game {
 
-class BoneSphere : public islet::Component {
+class BoneSphere : public SoftbodyBuilder {
     ISLET_COMPONENT(BoneSphere)
 public:
     islet::Ref<islet::SceneObject> root;  // the centre
     islet::Ref<islet::SceneObject> x, x2, y, y2, z, z2;
-    float Spring = 100;
-    float Damper = 0.2f;
-    Softbody::ColliderShape Shape = Softbody::ColliderShape::Box;
-    float ColliderSize = 0.002f;
-    float RigidbodyMass = 1;
-    islet::Ref<islet::LineRenderer> LineTemplate;
-    bool ViewLines = true;
 
 private:
     void OnFirstFrame() override;
