@@ -94,6 +94,7 @@ void RangedEnemyAI::OnPhysicsStep() {
             SetAnimBool("MeleeAttack", false);
             StopMovement();
             SetAnimBool("Victory", true);
+            victorious_ = true;
         }
         return;
     }
@@ -101,6 +102,13 @@ void RangedEnemyAI::OnPhysicsStep() {
     if (!aim) return;
     islet::NavAgent* walker = agent.get();
     const Vec3 toward = aim->position() - transform().position();
+    if (victorious_) {
+        // The player is back from a respawn: the fight starts again, near or far, instead of the enemy
+        // standing in victory for good.
+        victorious_ = false;
+        SetAnimBool("Victory", false);
+        canMove = glm::length(toward) <= maxDistance;
+    }
     if (glm::length(toward) > maxDistance) {
         if (!canMove) {
             if (walker) walker->isStopped = false;

@@ -49,6 +49,8 @@ private:
     void OnTriggerEnter(const islet::Collider& other) override;
     void OnTriggerLeave(const islet::Collider& other) override;
     void SetAnimBool(const char* name, bool value);
+
+    bool victorious_ = false;  // standing in victory over a dead player
 };
 
 }  // namespace game

@@ -280,7 +280,7 @@ TEST_F(RangedTest, AShotIsASlowWeakBulletAtTheAimPoint) {
     EXPECT_EQ(bullets[0]->damage, 5);
 }
 
-TEST_F(RangedTest, ItStandsInVictoryAtThePlayersDeathAndItsOwnDeathPaysNothing) {
+TEST_F(RangedTest, ItStandsInVictoryWhileThePlayerIsDeadFightsAgainAfterTheRespawnAndItsDeathPaysNothing) {
     At(5);
     scene.RunPhysicsStep();
     health->TakeDamage(1000);
@@ -290,6 +290,24 @@ TEST_F(RangedTest, ItStandsInVictoryAtThePlayersDeathAndItsOwnDeathPaysNothing) 
     EXPECT_TRUE(anim->GetBool("Victory"));
     EXPECT_FALSE(anim->GetBool("RangedAttack"));
     EXPECT_FALSE(ai->canMove);
+
+    // The player's respawn where it fell, within reach of the shots: the enemy shoots again.
+    health->Revive();
+    scene.RunPhysicsStep();
+    EXPECT_FALSE(anim->GetBool("Victory"));
+    EXPECT_TRUE(anim->GetBool("RangedAttack"));
+    EXPECT_TRUE(ai->isAttackingRanged);
+
+    // Dead again and revived far away: it walks toward the player.
+    health->TakeDamage(1000);
+    scene.RunPhysicsStep();
+    EXPECT_TRUE(anim->GetBool("Victory"));
+    health->Revive();
+    At(20);
+    scene.RunPhysicsStep();
+    EXPECT_FALSE(anim->GetBool("Victory"));
+    EXPECT_TRUE(anim->GetBool("Walk"));
+    EXPECT_TRUE(ai->canMove);
 
     hub->enemiesSpawned = 1;
     root->GetComponent<EnemyHP>()->TakeDamage(100);
