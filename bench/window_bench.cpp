@@ -1,9 +1,9 @@
 // The window's CPU cost per frame: reading the scene into draw lists, and a
 // whole frame of drawing and the interface (GL calls and the ImGui frame
-// included, the GPU's work excluded) on an island-sized scene at 1280 × 720.
+// included, the GPU's work excluded) on an island-sized scene at 1280 × 720,
+// on an OpenGL ES 3.0 context and on a desktop OpenGL 3.3 one in the same run.
 // The drawing benchmark needs a display: run it under xvfb-run.
 
-#include <GL/glew.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -202,11 +202,13 @@ void BM_PaintScene(benchmark::State& state) {
 BENCHMARK(BM_PaintScene)->Unit(benchmark::kMicrosecond);
 
 // CPU time of the thread that draws; the GPU's work (llvmpipe's threads here) is waited for outside the timing.
+// The argument picks the context: 0 ES 3.0, 1 desktop 3.3 core.
 void BM_DrawFrame(benchmark::State& state) {
     GlWindow window;
     FrameDrawer drawer;
     std::string error;
-    if (!window.Open("islet bench", kWidth, kHeight, false, false, error) || !drawer.Init(error)) {
+    GlChoice gl = state.range(0) == 0 ? GlChoice::Es : GlChoice::Desktop;
+    if (!window.Open("islet bench", kWidth, kHeight, false, false, gl, error) || !drawer.Init(error)) {
         state.SkipWithError(("needs a display (run under xvfb-run): " + error).c_str());
         return;
     }
@@ -231,9 +233,9 @@ void BM_DrawFrame(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(drawer.meshCount());
     state.counters["allocs_per_frame"] =
         static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
-    state.SetLabel(window.RendererName());
+    state.SetLabel(window.VersionName() + ", " + window.RendererName());
 }
-BENCHMARK(BM_DrawFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3);
+BENCHMARK(BM_DrawFrame)->ArgName("desktop")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 }  // namespace
 }  // namespace islet::window

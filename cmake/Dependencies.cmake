@@ -27,8 +27,7 @@ endif()
 
 # The window of `islet play`.
 find_package(SDL2 REQUIRED CONFIG)
-set(OpenGL_GL_PREFERENCE GLVND)
-find_package(OpenGL REQUIRED)
-find_package(GLEW REQUIRED)
+# The window's GL types come from the ES 3.0 header (libgles-dev); its functions through SDL.
+find_path(GLES3_INCLUDE_DIR GLES3/gl3.h REQUIRED)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

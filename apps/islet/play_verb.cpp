@@ -1,7 +1,7 @@
-// `islet play`: the game in a window (SDL2, OpenGL 3.3, Dear ImGui), or with
-// --headless the same game without one, printing a status line every few
-// simulated seconds, played by an input script (as `islet run`'s) or, without
-// one, going past the menu by itself.
+// `islet play`: the game in a window (SDL2, OpenGL ES 3.0 or desktop OpenGL
+// 3.3, Dear ImGui), or with --headless the same game without one, printing a
+// status line every few simulated seconds, played by an input script (as
+// `islet run`'s) or, without one, going past the menu by itself.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -49,6 +49,8 @@ struct PlayOptions {
     std::string input;
     std::vector<std::string> clicks;
     std::optional<std::uint32_t> seed;
+    bool gles = false;
+    bool desktopGl = false;
 };
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -157,6 +159,9 @@ int Play(const PlayOptions& options) {
     // The wall clock is the real one in a window nobody scripts, like the seed.
     if (!repeatable) WallClock::Of(scene).UseRealClock();
     settings.title = "islet: " + options.game;
+    settings.gl = options.gles ? window::GlChoice::Es
+                  : options.desktopGl ? window::GlChoice::Desktop
+                                      : window::GlChoice::Auto;
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
     settings.allocationCount = &window::AllocationCount;
@@ -196,6 +201,10 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--seed", options->seed,
                     "Seed of the random numbers (default: from the clock; 1 with --frames or --headless)")
         ->check(WholeNumber(0, UINT32_MAX));
+    CLI::Option* gles = verb.add_flag(
+        "--gles", options->gles,
+        "Draw on OpenGL ES 3.0 or not at all (default: ES where the machine offers it, desktop OpenGL 3.3 otherwise)");
+    verb.add_flag("--desktop-gl", options->desktopGl, "Draw on desktop OpenGL 3.3 core or not at all")->excludes(gles);
     verb.add_flag("--headless", options->headless, "No window: run the game and print a status line now and then");
     verb.add_option("--seconds", options->seconds, "With --headless: simulated seconds to run")
         ->check(Number(0, kMaxSeconds, true))

@@ -1,10 +1,10 @@
 #include "apps/islet/window/frame_drawer.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include "apps/islet/window/debug_shapes.h"
+#include "apps/islet/window/imgui_gl.h"
 
 namespace islet::window {
 
@@ -23,14 +23,13 @@ void FrameDrawer::Draw(Scene& scene, int width, int height, ImFont* labelFont, b
 }
 
 void BeginImGuiFrame() {
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
 }
 
 void EndImGuiFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGuiGlRender(*ImGui::GetDrawData());
 }
 
 }  // namespace islet::window

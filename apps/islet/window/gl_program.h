@@ -1,7 +1,7 @@
 #pragma once
 // A linked GL shader program built from vertex and fragment source.
 
-#include <GL/glew.h>
+#include "apps/islet/window/gl_api.h"
 
 #include <string>
 
@@ -14,7 +14,8 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // Compiles and links; false with the compiler's message in error.
+    // Compiles and links the bodies of the two stages (everything after the version line, which
+    // ShaderPreamble gives for the loaded context); false with the compiler's message in error.
     bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
     GLuint id() const { return id_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }

@@ -1,12 +1,12 @@
 #include "apps/islet/window/gl_window.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
 #include <filesystem>
+
+#include "apps/islet/window/imgui_gl.h"
 
 namespace islet::window {
 namespace {
@@ -27,20 +27,75 @@ ImFont* LoadFonts(ImGuiIO& io) {
     return io.Fonts->AddFontDefault();
 }
 
+const char* String(GLenum name) {
+    const GLubyte* text = glGetString ? glGetString(name) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "unknown";
+}
+
 }  // namespace
 
 GlWindow::~GlWindow() {
+    if (imguiGl_) ImGuiGlShutdown();
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
+    DropContext();
     if (sdl_) SDL_Quit();
 }
 
-bool GlWindow::Open(const std::string& title, int width, int height, bool vsync, bool allowOffscreen,
+void GlWindow::DropContext() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+}
+
+bool GlWindow::TryContext(GlApi api, const std::string& title, int width, int height, std::string& why) {
+    SDL_GL_ResetAttributes();
+    if (api == GlApi::Es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // The window goes with its context: SDL picks the GL library and the pixel format when it makes it.
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        why = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        why = std::string("no ") + GlApiName(api) + " context: " + SDL_GetError();
+        DropContext();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!LoadGl(api, why)) {
+        DropContext();
+        return false;
+    }
+    // An ES 2 context may answer a request for 3.0; it lacks what the renderer needs.
+    GLint major = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (major < 3) {
+        why = std::string("no ") + GlApiName(api) + " context: the driver gave " + String(GL_VERSION);
+        DropContext();
+        return false;
+    }
+    return true;
+}
+
+bool GlWindow::Open(const std::string& title, int width, int height, bool vsync, bool allowOffscreen, GlChoice gl,
                     std::string& error) {
     const char* noDisplay = "no display to open a window on: run with a display, under xvfb-run, or with --headless";
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -54,35 +109,21 @@ bool GlWindow::Open(const std::string& title, int width, int height, bool vsync,
         error = noDisplay;
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+    std::string why;
+    bool opened = false;
+    if (gl != GlChoice::Desktop) opened = TryContext(GlApi::Es, title, width, height, why);
+    if (!opened && gl != GlChoice::Es) {
+        std::string desktopWhy;
+        opened = TryContext(GlApi::Desktop, title, width, height, desktopWhy);
+        why += (why.empty() ? "" : "; ") + desktopWhy;
+    }
+    if (!opened) {
+        error = why;
         return false;
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-        return false;
-    }
-    SDL_GL_MakeCurrent(window_, context_);
+    api_ = LoadedGlApi();
+    if (gl == GlChoice::Auto && api_ == GlApi::Desktop) fallbackReason_ = why;
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
-
-    // Core profiles need the experimental path for GLEW to load everything.
-    glewExperimental = GL_TRUE;
-    GLenum status = glewInit();
-    // Without a GLX display (an offscreen driver) GLEW reports an error though the core functions load.
-    if (status != GLEW_OK && !(status == GLEW_ERROR_NO_GLX_DISPLAY && glCreateShader)) {
-        error = std::string("cannot load OpenGL: ") + reinterpret_cast<const char*>(glewGetErrorString(status));
-        return false;
-    }
-    while (glGetError() != GL_NO_ERROR) {
-    }
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -91,8 +132,9 @@ bool GlWindow::Open(const std::string& title, int width, int height, bool vsync,
     labelFont_ = LoadFonts(io);
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
+    if (!ImGuiGlInit(error)) return false;
+    imguiGl_ = true;
     RefreshSize();
     return true;
 }
@@ -109,9 +151,8 @@ void GlWindow::RefreshSize() {
 
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
-std::string GlWindow::RendererName() const {
-    const GLubyte* name = glGetString(GL_RENDERER);
-    return name ? reinterpret_cast<const char*>(name) : "unknown";
-}
+std::string GlWindow::RendererName() const { return String(GL_RENDERER); }
+
+std::string GlWindow::VersionName() const { return String(GL_VERSION); }
 
 }  // namespace islet::window

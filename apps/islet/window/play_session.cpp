@@ -1,6 +1,5 @@
 #include "apps/islet/window/play_session.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -158,10 +157,13 @@ void Session::DrawOverlays() {
 int Session::Run() {
     std::string error;
     bool vsync = settings_.frames == 0;
-    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, error) || !drawer_.Init(error)) {
+    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, settings_.gl, error) || !drawer_.Init(error)) {
         std::fprintf(stderr, "islet play: %s\n", error.c_str());
         return 1;
     }
+    if (!window_.fallbackReason().empty())
+        std::fprintf(stderr, "islet play: drawing with %s (%s)\n", GlApiName(window_.api()),
+                     window_.fallbackReason().c_str());
     Resize();
     if (settings_.sound) sound_.Open(settings_.frames > 0);
     scene_.SetDrawCallback([this] { DrawWorld(); });
@@ -246,8 +248,8 @@ void Session::PrintFigures() const {
         std::printf("%s ms: mean %.3f, p50 %.3f, p90 %.3f, p99 %.3f, max %.3f\n", what, t.Mean(), t.Percentile(0.5),
                     t.Percentile(0.9), t.Percentile(0.99), t.Max());
     };
-    std::printf("%zu frames at %d x %d on %s\n", frameTimes_.count(), window_.width(), window_.height(),
-                window_.RendererName().c_str());
+    std::printf("%zu frames at %d x %d on %s, %s\n", frameTimes_.count(), window_.width(), window_.height(),
+                window_.RendererName().c_str(), window_.VersionName().c_str());
     line("drawing and interface, CPU", drawCpuTimes_);
     line("drawing and interface, wall", drawTimes_);
     line("whole frame, wall", frameTimes_);

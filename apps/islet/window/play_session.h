@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/islet/window/gl_choice.h"
+
 namespace islet {
 class Scene;
 }
@@ -38,6 +40,7 @@ struct PlaySettings {
     // Called after each engine frame with the sound device (silent when there is none), to start sounds.
     std::function<void(class SoundOutput&)> sounds;
     bool sound = true;  // open the sound device at all
+    GlChoice gl = GlChoice::Auto;
 };
 
 // Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).

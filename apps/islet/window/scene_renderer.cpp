@@ -6,7 +6,7 @@
 namespace islet::window {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
@@ -24,7 +24,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -48,7 +48,7 @@ void main() {
 }
 )";
 
-const char* kUnlitVertex = R"(#version 330 core
+const char* kUnlitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -59,7 +59,7 @@ void main() {
 }
 )";
 
-const char* kUnlitFragment = R"(#version 330 core
+const char* kUnlitFragment = R"(
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }

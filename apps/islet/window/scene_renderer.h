@@ -1,9 +1,8 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3: lit flat-shaded primitives, instanced per
-// primitive kind, then see-through meshes back to front, unlit triangles and
-// debug lines. Needs a current GL context for its whole life.
-
-#include <GL/glew.h>
+// Draws a DrawList with OpenGL ES 3.0 or desktop OpenGL 3.3 core: lit
+// flat-shaded primitives, instanced per primitive kind, then see-through
+// meshes back to front, unlit triangles and debug lines. Needs a current GL
+// context for its whole life.
 
 #include <array>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "apps/islet/window/camera_view.h"
 #include "apps/islet/window/draw_list.h"
+#include "apps/islet/window/gl_api.h"
 #include "apps/islet/window/gl_program.h"
 
 namespace islet::window {

@@ -5,10 +5,10 @@
 // Each texture goes to the GPU once per version; one not drawn in a frame
 // lets go of its GPU copy.
 
-#include <GL/glew.h>
-
 #include <cstdint>
 #include <unordered_map>
+
+#include "apps/islet/window/gl_api.h"
 
 struct ImDrawList;
 
