@@ -159,9 +159,8 @@ int Play(const PlayOptions& options) {
     // The wall clock is the real one in a window nobody scripts, like the seed.
     if (!repeatable) WallClock::Of(scene).UseRealClock();
     settings.title = "islet: " + options.game;
-    settings.gl = options.gles ? window::GlChoice::Es
-                  : options.desktopGl ? window::GlChoice::Desktop
-                                      : window::GlChoice::Auto;
+    if (options.gles) settings.gl = window::GlChoice::Es;
+    if (options.desktopGl) settings.gl = window::GlChoice::Desktop;
     settings.frames = options.frames;
     settings.screenshot = options.screenshot;
     settings.allocationCount = &window::AllocationCount;

@@ -12,12 +12,14 @@ namespace {
 GlApi loaded = GlApi::Desktop;
 }  // namespace
 
-const char* GlApiName(GlApi api) { return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core"; }
+const char* GlApiName(GlApi api) {
+    return api == GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core";
+}
 
 bool LoadGl(GlApi api, std::string& error) {
     std::string missing;
-#define ISLET_GL_LOAD(type, name)                                                   \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name));                    \
+#define ISLET_GL_LOAD(type, name)                                \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
     if (!name) missing += (missing.empty() ? "" : ", ") + std::string(#name);
     ISLET_GL_FUNCTIONS(ISLET_GL_LOAD)
 #undef ISLET_GL_LOAD
@@ -29,7 +31,9 @@ bool LoadGl(GlApi api, std::string& error) {
     return true;
 }
 
-GlApi LoadedGlApi() { return loaded; }
+GlApi LoadedGlApi() {
+    return loaded;
+}
 
 const char* ShaderPreamble() {
     // highp is what desktop GL computes in anyway, so both kinds compute alike.

@@ -1,9 +1,9 @@
 #pragma once
 // A linked GL shader program built from vertex and fragment source.
 
-#include "apps/islet/window/gl_api.h"
-
 #include <string>
+
+#include "apps/islet/window/gl_api.h"
 
 namespace islet::window {
 

@@ -149,10 +149,16 @@ void GlWindow::RefreshSize() {
     scaleY_ = h > 0 ? static_cast<float>(ph) / static_cast<float>(h) : 1;
 }
 
-void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+void GlWindow::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
-std::string GlWindow::RendererName() const { return String(GL_RENDERER); }
+std::string GlWindow::RendererName() const {
+    return String(GL_RENDERER);
+}
 
-std::string GlWindow::VersionName() const { return String(GL_VERSION); }
+std::string GlWindow::VersionName() const {
+    return String(GL_VERSION);
+}
 
 }  // namespace islet::window

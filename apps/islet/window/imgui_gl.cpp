@@ -42,9 +42,13 @@ struct State {
     GLuint font = 0;
 };
 
-State* Get() { return ImGui::GetCurrentContext() ? static_cast<State*>(ImGui::GetIO().BackendRendererUserData) : nullptr; }
+State* Get() {
+    return ImGui::GetCurrentContext() ? static_cast<State*>(ImGui::GetIO().BackendRendererUserData) : nullptr;
+}
 
-GLuint TextureName(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<std::intptr_t>(id)); }
+GLuint TextureName(ImTextureID id) {
+    return static_cast<GLuint>(reinterpret_cast<std::intptr_t>(id));
+}
 
 // Grows a stream buffer to hold bytes and orphans its old storage, so no draw still reading it is waited for.
 void Upload(GLenum target, std::size_t bytes, const void* data, std::size_t& capacity) {
@@ -74,8 +78,8 @@ void SetUpState(State& state, const ImDrawData& data, int width, int height) {
     glViewport(0, 0, width, height);
     const float l = data.DisplayPos.x, r = data.DisplayPos.x + data.DisplaySize.x;
     const float t = data.DisplayPos.y, b = data.DisplayPos.y + data.DisplaySize.y;
-    const float projection[16] = {2 / (r - l),       0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0,
-                                  (r + l) / (l - r), (t + b) / (b - t), 0, 1};
+    const float projection[16] = {2 / (r - l),       0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -1, 0, (r + l) / (l - r),
+                                  (t + b) / (b - t), 0, 1};
     glUseProgram(state.program.id());
     glUniformMatrix4fv(state.projection, 1, GL_FALSE, projection);
     glUniform1i(state.texture, 0);
@@ -149,8 +153,8 @@ void ImGuiGlRender(const ImDrawData& data) {
     const ImVec2 origin = data.DisplayPos, scale = data.FramebufferScale;
     for (int n = 0; n < data.CmdListsCount; ++n) {
         const ImDrawList& list = *data.CmdLists[n];
-        Upload(GL_ARRAY_BUFFER, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert),
-               list.VtxBuffer.Data, state->vertexCapacity);
+        Upload(GL_ARRAY_BUFFER, static_cast<std::size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert), list.VtxBuffer.Data,
+               state->vertexCapacity);
         Upload(GL_ELEMENT_ARRAY_BUFFER, static_cast<std::size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx),
                list.IdxBuffer.Data, state->indexCapacity);
         unsigned int pointedAt = ~0u;

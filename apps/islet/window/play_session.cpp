@@ -157,7 +157,9 @@ void Session::DrawOverlays() {
 int Session::Run() {
     std::string error;
     bool vsync = settings_.frames == 0;
-    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, settings_.gl, error) || !drawer_.Init(error)) {
+    if (!window_.Open(settings_.title, settings_.width, settings_.height, vsync, settings_.frames > 0, settings_.gl,
+                      error) ||
+        !drawer_.Init(error)) {
         std::fprintf(stderr, "islet play: %s\n", error.c_str());
         return 1;
     }
