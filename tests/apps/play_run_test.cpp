@@ -147,6 +147,92 @@ TEST(PlayWindow, MainGameShowsItsMenuAndNewGameStartsTheIsland) {
     EXPECT_NE(game.output.find("scene 1 "), std::string::npos) << game.output;
 }
 
+// How far two screenshots of one size lie apart: the largest difference of a channel, and the pixels
+// with a channel more than a few levels off.
+struct PictureDifference {
+    int largest = 0;
+    long pixelsOff = 0;
+};
+
+PictureDifference Compare(const Screenshot& a, const Screenshot& b) {
+    PictureDifference d;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            std::array<int, 3> p = a.At(x, y), q = b.At(x, y);
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(p[c] - q[c]));
+            d.largest = std::max(d.largest, worst);
+            d.pixelsOff += worst > 4;
+        }
+    }
+    return d;
+}
+
+bool NoContext(const RunResult& r) { return r.code != 0 && r.output.find(" context") != std::string::npos; }
+
+// A phone draws on OpenGL ES, a desktop may not offer it: the same frame on both kinds of context is the
+// same picture, within the few levels two drivers may round apart.
+TEST(PlayWindow, EsAndDesktopGlDrawTheSamePictures) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    struct Case {
+        const char* what;
+        std::string args;
+        const char* scene;
+    } cases[] = {
+        {"the menu", " --frames 10", "scene 0 "},
+        {"the island, past New game",
+         " --frames 60 --click 3:" + std::to_string(kButtonX) + ":" + std::to_string(kMainNewGameClickY), "scene 1 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string esPng = TempPath("islet_es"), desktopPng = TempPath("islet_desktop");
+        RunResult es = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + c.args + " --gles --screenshot " + esPng));
+        if (NoContext(es)) GTEST_SKIP() << "this machine offers no OpenGL ES 3.0 context: " << es.output;
+        RunResult desktop =
+            RunCommand("xvfb-run -a " + Islet("play " + kMainGame + c.args + " --desktop-gl --screenshot " + desktopPng));
+        if (NoContext(desktop)) GTEST_SKIP() << "this machine offers no desktop OpenGL 3.3 context: " << desktop.output;
+        ASSERT_EQ(es.code, 0) << es.output;
+        ASSERT_EQ(desktop.code, 0) << desktop.output;
+        EXPECT_NE(es.output.find(", OpenGL ES 3."), std::string::npos) << es.output;
+        EXPECT_EQ(desktop.output.find("OpenGL ES"), std::string::npos) << desktop.output;
+        EXPECT_NE(es.output.find(c.scene), std::string::npos) << es.output;
+        EXPECT_NE(desktop.output.find(c.scene), std::string::npos) << desktop.output;
+        Screenshot a(esPng), b(desktopPng);
+        std::filesystem::remove(esPng);
+        std::filesystem::remove(desktopPng);
+        ASSERT_NE(a.data, nullptr);
+        ASSERT_NE(b.data, nullptr);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        PictureDifference d = Compare(a, b);
+        EXPECT_LE(d.largest, 16);
+        EXPECT_LE(d.pixelsOff, static_cast<long>(a.width) * a.height / 1000) << "largest difference " << d.largest;
+    }
+}
+
+// Without a flag the window takes ES where it is offered and desktop GL where it is not; asked for ES
+// alone, it says there is none instead of drawing on something else. (SDL is told to find ES in an EGL
+// library that does not exist, as on a machine without one.)
+TEST(PlayWindow, TakesEsWhereOfferedAndDesktopGlOnlyWhereNot) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    RunResult offered = RunCommand("xvfb-run -a " + Islet("play " + kTestGame + " --frames 3"));
+    if (NoContext(offered)) GTEST_SKIP() << "this machine offers no GL context: " << offered.output;
+    ASSERT_EQ(offered.code, 0) << offered.output;
+    EXPECT_NE(offered.output.find(", OpenGL ES 3."), std::string::npos) << offered.output;
+    EXPECT_EQ(offered.output.find("drawing with"), std::string::npos) << offered.output;
+
+    const std::string noEs = "env SDL_OPENGL_ES_DRIVER=1 SDL_VIDEO_EGL_DRIVER=/nonexistent/libEGL.so xvfb-run -a ";
+    RunResult fallback = RunCommand(noEs + Islet("play " + kTestGame + " --frames 3"));
+    ASSERT_EQ(fallback.code, 0) << fallback.output;
+    EXPECT_NE(fallback.output.find("drawing with OpenGL 3.3 core"), std::string::npos) << fallback.output;
+    EXPECT_EQ(fallback.output.find("OpenGL ES 3.2"), std::string::npos) << fallback.output;
+    RunResult esOnly = RunCommand(noEs + Islet("play " + kTestGame + " --frames 3 --gles"));
+    EXPECT_EQ(esOnly.code, 1) << esOnly.output;
+    EXPECT_NE(esOnly.output.find("OpenGL ES 3.0"), std::string::npos) << esOnly.output;
+    EXPECT_EQ(RunCommand(Islet("play " + kTestGame + " --frames 3 --gles --desktop-gl")).code, 2);
+}
+
 // Mono 32-bit floats at 48 kHz, as the window mixes them; a stepped run puts frame N's sound at (N - 1) / 60 s.
 constexpr int kSoundRate = 48000, kSamplesPerFrame = kSoundRate / 60;
 

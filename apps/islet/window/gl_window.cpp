@@ -68,7 +68,7 @@ bool GlWindow::TryContext(GlApi api, const std::string& title, int width, int he
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        why = std::string("cannot open a window: ") + SDL_GetError();
+        why = std::string("cannot open a window for ") + GlApiName(api) + ": " + SDL_GetError();
         return false;
     }
     context_ = SDL_GL_CreateContext(window_);
@@ -115,7 +115,7 @@ bool GlWindow::Open(const std::string& title, int width, int height, bool vsync,
     if (!opened && gl != GlChoice::Es) {
         std::string desktopWhy;
         opened = TryContext(GlApi::Desktop, title, width, height, desktopWhy);
-        why += (why.empty() ? "" : "; ") + desktopWhy;
+        if (!opened) why += (why.empty() ? "" : "; ") + desktopWhy;
     }
     if (!opened) {
         error = why;
