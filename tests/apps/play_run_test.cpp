@@ -168,7 +168,11 @@ PictureDifference Compare(const Screenshot& a, const Screenshot& b) {
     return d;
 }
 
-bool NoContext(const RunResult& r) { return r.code != 0 && r.output.find(" context") != std::string::npos; }
+// The run stopped because the machine offers no GL context of the kind it asked for.
+bool NoContext(const RunResult& r) {
+    return r.code == 1 && (r.output.find("islet play: no OpenGL") != std::string::npos ||
+                           r.output.find("islet play: cannot open a window for OpenGL") != std::string::npos);
+}
 
 // A phone draws on OpenGL ES, a desktop may not offer it: the same frame on both kinds of context is the
 // same picture, within the few levels two drivers may round apart.
@@ -187,10 +191,11 @@ TEST(PlayWindow, EsAndDesktopGlDrawTheSamePictures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string esPng = TempPath("islet_es"), desktopPng = TempPath("islet_desktop");
-        RunResult es = RunCommand("xvfb-run -a " + Islet("play " + kMainGame + c.args + " --gles --screenshot " + esPng));
+        RunResult es =
+            RunCommand("xvfb-run -a " + Islet("play " + kMainGame + c.args + " --gles --screenshot " + esPng));
         if (NoContext(es)) GTEST_SKIP() << "this machine offers no OpenGL ES 3.0 context: " << es.output;
-        RunResult desktop =
-            RunCommand("xvfb-run -a " + Islet("play " + kMainGame + c.args + " --desktop-gl --screenshot " + desktopPng));
+        RunResult desktop = RunCommand(
+            "xvfb-run -a " + Islet("play " + kMainGame + c.args + " --desktop-gl --screenshot " + desktopPng));
         if (NoContext(desktop)) GTEST_SKIP() << "this machine offers no desktop OpenGL 3.3 context: " << desktop.output;
         ASSERT_EQ(es.code, 0) << es.output;
         ASSERT_EQ(desktop.code, 0) << desktop.output;
