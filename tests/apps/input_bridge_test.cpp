@@ -202,18 +202,20 @@ TEST_F(InputBridgeTest, TouchesBeginMoveEndAndThenVanish) {
 }
 
 TEST_F(InputBridgeTest, LosingFocusOrGoingToTheBackgroundPausesAndNothingElseDoes) {
+    // away: nothing is drawn until back.
     struct Case {
         Uint32 type;
         Uint8 windowEvent;
-        bool pauses;
+        bool pauses, away, back;
     } cases[] = {
-        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true},
-        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true},
-        {SDL_APP_WILLENTERBACKGROUND, 0, true},
-        {SDL_APP_DIDENTERBACKGROUND, 0, true},
-        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false},
-        {SDL_APP_DIDENTERFOREGROUND, 0, false},
-        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, true, false, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true, true, false},
+        {SDL_APP_WILLENTERBACKGROUND, 0, true, true, false},
+        {SDL_APP_DIDENTERBACKGROUND, 0, true, true, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, false, false, false},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false, false, true},
+        {SDL_APP_DIDENTERFOREGROUND, 0, false, false, true},
+        {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESIZED, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.windowEvent));
@@ -223,8 +225,32 @@ TEST_F(InputBridgeTest, LosingFocusOrGoingToTheBackgroundPausesAndNothingElseDoe
         e.window.event = c.windowEvent;
         bridge.Handle(e, false, input, r);
         EXPECT_EQ(r.pause, c.pauses);
+        EXPECT_EQ(r.away, c.away);
+        EXPECT_EQ(r.back, c.back);
         EXPECT_FALSE(r.togglePause) << "a pause, never a toggle that would resume a paused game";
     }
+}
+
+// The app leaves with a finger on the joystick and the mouse button down; their ends never come.
+TEST_F(InputBridgeTest, LettingGoEndsEveryFingerAndTheButton) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 3;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.8f;
+    bridge.Handle(finger, false, input, requests);
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Frame();
+    ASSERT_EQ(input.touches().size(), 1u);
+    ASSERT_TRUE(input.pointerHeld());
+    bridge.LetGo();
+    Frame();
+    ASSERT_EQ(input.touches().size(), 1u);
+    EXPECT_EQ(input.touches()[0].phase, Touch::Phase::Ended);
+    EXPECT_TRUE(input.pointerReleasedThisFrame());
+    Frame();
+    EXPECT_TRUE(input.touches().empty());
+    EXPECT_FALSE(input.pointerHeld());
 }
 
 // A phone held in portrait at the canvas's reference size: one finger steers the joystick while another

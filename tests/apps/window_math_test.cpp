@@ -34,6 +34,22 @@ TEST(FrameClock, ClampsMeasuredTimeToATenthOfASecond) {
     EXPECT_FLOAT_EQ(fixed.Tick(), 0.02f);
 }
 
+// A phone sends the app to the background for minutes: on its return the first frame is an ordinary one.
+TEST(FrameClock, MeasuresFramesAndStartsOverOnReturnInsteadOfCatchingUp) {
+    double now = 100;
+    FrameClock clock(0, [&now] { return now; });
+    EXPECT_FLOAT_EQ(clock.Tick(), 1.0f / 60.0f) << "the first frame";
+    now += 0.02;
+    EXPECT_NEAR(clock.Tick(), 0.02f, 1e-6f);
+    now += 600;
+    EXPECT_FLOAT_EQ(clock.Tick(), kMaxFrameTime) << "a hitch is clamped";
+    now += 600;
+    clock.Restart();
+    EXPECT_FLOAT_EQ(clock.Tick(), 1.0f / 60.0f) << "back from the background";
+    now += 0.03;
+    EXPECT_NEAR(clock.Tick(), 0.03f, 1e-6f) << "and measured again from there";
+}
+
 TEST(FrameTimes, PercentilesByNearestRank) {
     FrameTimes times;
     EXPECT_EQ(times.Percentile(0.5), 0);

@@ -3,6 +3,7 @@
 // inner run's verdict; inside, it opens the window, runs frames and reads
 // the screenshot back.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/wait.h>
@@ -15,8 +16,11 @@
 #include <string>
 
 #include "apps/islet/window/play_session.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/data/asset.h"
+#include "engine/input/input.h"
+#include "engine/prefs/prefs.h"
 #include "engine/present/camera.h"
 #include "engine/present/light.h"
 #include "engine/present/material.h"
@@ -26,6 +30,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/screen_draw.h"
 #include "engine/ui/text_label.h"
+#include "game/progress/pause_menu.h"
 
 namespace islet::window {
 namespace {
@@ -246,6 +251,103 @@ TEST_F(WindowScene, ScreenRectanglesAreDrawnOverEverythingInTheirColours) {
     ExpectColor(image, 60, 120, {0, 0, 1, 1}, "the texture's right pixel");
     ExpectColor(image, 160, 240, {1, 1, 0, 1}, "over the red box");
     ExpectColor(image, 160, 200, {1, 0, 0, 1}, "the box around it");
+}
+
+void PushEvent(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_PushEvent(&e);
+}
+
+// Sent to the background for ten minutes while playing, as a phone does: nothing runs and nothing is
+// drawn meanwhile, the store already holds every change, and on return the game waits behind its pause
+// menu with its time where it was, the first frame back an ordinary one.
+TEST_F(WindowScene, BackFromTheBackgroundTheGameIsPausedAndItsTimeHasNotJumped) {
+    ISLET_WINDOW_TEST_BODY();
+    BuildScene();
+    const std::string store = png + ".sqlite3";
+    Log log;
+    {
+        StoreOpening opened = OpenSqliteStore(store, log);
+        ASSERT_TRUE(opened.store) << opened.message;
+        Prefs::Install(scene, std::move(opened.store));
+    }
+    SceneObject* panel = scene.CreateObject("PausePanel");
+    panel->SetActive(false);
+    auto* menu = scene.CreateObject("Pause")->AddComponent<game::PauseMenu>();
+    menu->panel = panel;
+
+    // The machine's clock as the window reads it: 1/60 s a frame, and the ten minutes away.
+    double now = 0;
+    std::vector<float> steps;
+    std::vector<std::int64_t> framesAtPass;
+    int storedWhileAway = -1;
+    PlaySettings settings = Settings(0);
+    settings.screenshot.clear();
+    settings.sound = false;
+    settings.wallSeconds = [&] { return now += 1.0 / 60.0; };
+    settings.beforeFrame = [&](float dt) { steps.push_back(dt); };
+    settings.afterFrame = [&] {
+        if (scene.time.frameCount == 2) Prefs::Of(scene).SetInt("Score", 77);
+    };
+    settings.beforeEvents = [&](int pass) {
+        framesAtPass.push_back(scene.time.frameCount);
+        if (pass == 5) {
+            PushEvent(SDL_APP_WILLENTERBACKGROUND);
+            PushEvent(SDL_APP_DIDENTERBACKGROUND);
+            now += 600;
+        }
+        if (pass == 7) {
+            SqliteStoreOptions readOnly;
+            readOnly.readOnly = true;
+            StoreOpening reader = OpenSqliteStore(store, log, readOnly);
+            storedWhileAway = reader.store ? reader.store->GetInt("Score") : -2;
+        }
+        if (pass == 8) PushEvent(SDL_APP_DIDENTERFOREGROUND);
+        if (pass == 12) PushEvent(SDL_QUIT);
+    };
+    ASSERT_EQ(RunWindow(scene, settings), 0);
+    Prefs::Install(scene, MakeMemoryStore());
+    std::filesystem::remove(store);
+    std::filesystem::remove(store + "-wal");
+    std::filesystem::remove(store + "-shm");
+
+    // Passes 1 to 4 run frames; 5 hears of the background; 6 to 8 wait; 9 to 11 run again; 12 quits.
+    ASSERT_EQ(framesAtPass.size(), 12u);
+    for (std::size_t pass = 5; pass <= 9; ++pass) EXPECT_EQ(framesAtPass[pass - 1], 4) << "pass " << pass;
+    EXPECT_EQ(scene.time.frameCount, 7);
+    ASSERT_EQ(steps.size(), 7u);
+    for (std::size_t i = 0; i < steps.size(); ++i) EXPECT_NEAR(steps[i], 1.0f / 60.0f, 1e-5f) << "frame " << i + 1;
+    EXPECT_NEAR(scene.time.unscaledTime, 7.0 / 60.0, 1e-4);
+    EXPECT_EQ(storedWhileAway, 77) << "the change of frame 2 was in the store while the app was away";
+    EXPECT_TRUE(menu->paused);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(scene.time.timeScale, 0);
+}
+
+// A phone turned while playing, or a desktop window dragged to another shape: the next frames fill the
+// new surface, the game's screen size follows, and the interface keeps to its corners.
+TEST_F(WindowScene, AWindowResizedWhilePlayingDrawsAtItsNewSize) {
+    ISLET_WINDOW_TEST_BODY();
+    Canvas& canvas = BuildScene();
+    Element(canvas, "TopRight", {1, 1}, {1, 1}, {0, 0}, {100, 100})->object().AddComponent<Image>()->color = {0, 1, 0, 1};
+    Element(canvas, "BottomLeft", {0, 0}, {0, 0}, {0, 0}, {100, 100})->object().AddComponent<Image>()->color = {1, 1, 0, 1};
+    PlaySettings settings = Settings(8);
+    settings.beforeEvents = [](int pass) {
+        if (pass == 3) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 480, 320);
+    };
+    ASSERT_EQ(RunWindow(scene, settings), 0);
+    EXPECT_EQ(Input::Of(scene).screenWidth(), 480);
+    EXPECT_EQ(Input::Of(scene).screenHeight(), 320);
+    Pixels image(png);
+    ASSERT_NE(image.data, nullptr);
+    ASSERT_EQ(image.width, 480);
+    ASSERT_EQ(image.height, 320);
+    ExpectColor(image, 475, 4, {0, 1, 0, 1}, "the top right corner's panel");
+    ExpectColor(image, 4, 315, {1, 1, 0, 1}, "the bottom left corner's panel");
+    ExpectColor(image, 240, 160, {1, 0, 0, 1}, "the box in the middle");
 }
 
 }  // namespace

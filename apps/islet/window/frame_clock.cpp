@@ -1,6 +1,7 @@
 #include "apps/islet/window/frame_clock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <numeric>
@@ -14,13 +15,14 @@ float FrameClock::Clamp(double seconds) {
 
 float FrameClock::Tick() {
     if (fixedStep_ > 0) return fixedStep_;
-    Clock::time_point now = Clock::now();
+    double now = now_ ? now_()
+                      : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (!started_) {
         started_ = true;
         last_ = now;
         return 1.0f / 60.0f;
     }
-    double seconds = std::chrono::duration<double>(now - last_).count();
+    double seconds = now - last_;
     last_ = now;
     return Clamp(seconds);
 }

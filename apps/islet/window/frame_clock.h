@@ -3,8 +3,8 @@
 // a hitch (a dragged window, a breakpoint) never feeds the game a huge step;
 // or a fixed step for runs that must be reproducible.
 
-#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace islet::window {
@@ -13,19 +13,24 @@ inline constexpr float kMaxFrameTime = 0.1f;
 
 class FrameClock {
 public:
-    // fixedStep > 0: every frame is that long (seconds); 0: measured.
-    explicit FrameClock(float fixedStep = 0) : fixedStep_(fixedStep) {}
+    // fixedStep > 0: every frame is that long (seconds); 0: measured, by now (seconds of a steady
+    // clock) or, without it, by the system's steady clock.
+    explicit FrameClock(float fixedStep = 0, std::function<double()> now = {})
+        : fixedStep_(fixedStep), now_(std::move(now)) {}
 
     // Seconds since the previous call (the first call gives 1/60), at most kMaxFrameTime.
     float Tick();
+    // The next call gives 1/60 again, as the first did: the app comes back from the background and
+    // the game goes on from where it stopped, instead of catching up the time it was away.
+    void Restart() { started_ = false; }
     // Clamps a measured frame time to 0..kMaxFrameTime.
     static float Clamp(double seconds);
 
 private:
-    using Clock = std::chrono::steady_clock;
     float fixedStep_;
+    std::function<double()> now_;
     bool started_ = false;
-    Clock::time_point last_{};
+    double last_ = 0;
 };
 
 // A distribution of per-frame durations in milliseconds.

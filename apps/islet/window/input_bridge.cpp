@@ -50,11 +50,15 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
                 requests.resized = true;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 requests.pause = true;
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) requests.away = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) requests.back = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             requests.pause = true;
+            requests.away = true;
             break;
+        case SDL_APP_DIDENTERFOREGROUND: requests.back = true; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (event.key.repeat) break;
@@ -116,6 +120,14 @@ void InputBridge::Handle(const SDL_Event& event, bool uiCapturesPointer, Input& 
 void InputBridge::QueuePressed(bool pressed) {
     bool last = queued_ > 0 ? queue_[queued_ - 1] : pressed_;
     if (pressed != last && queued_ < queue_.size()) queue_[queued_++] = pressed;
+}
+
+void InputBridge::LetGo() {
+    for (Touch& t : touches_) {
+        t.phase = Touch::Phase::Ended;
+        touchesChanged_ = true;
+    }
+    QueuePressed(false);
 }
 
 void InputBridge::Flush(Input& input) {

@@ -30,6 +30,10 @@ struct WindowRequests {
     bool resized = false;
     // The window lost focus or the app is going to the background: the game pauses, it does not toggle.
     bool pause = false;
+    // The app went to the background or its window was minimised: nothing is drawn until it is back.
+    bool away = false;
+    // ... and it is back (foreground again, the window restored).
+    bool back = false;
 };
 
 class InputBridge {
@@ -42,6 +46,9 @@ public:
     void Handle(const SDL_Event& event, bool uiCapturesPointer, Input& input, WindowRequests& requests);
     // Hands this frame's pointer, touches and screen size to the engine, before its frame.
     void Flush(Input& input);
+    // Lets go of every finger and the mouse button, when the app leaves the foreground: their ends may
+    // never come, and a joystick held at that moment would steer on by itself once the game is back.
+    void LetGo();
 
     Vec2 pointer() const { return pointer_; }
     bool pointerPressed() const { return pressed_; }

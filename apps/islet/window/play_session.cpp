@@ -77,7 +77,8 @@ Component* FindPauseMenu(Scene& scene) {
 class Session {
 public:
     Session(Scene& scene, const PlaySettings& settings)
-        : scene_(scene), settings_(settings), clock_(settings.frames > 0 ? settings.fixedStep : 0),
+        : scene_(scene), settings_(settings),
+          clock_(settings.frames > 0 ? settings.fixedStep : 0, settings.wallSeconds),
           drawTimes_(static_cast<std::size_t>(settings.frames)), drawCpuTimes_(static_cast<std::size_t>(settings.frames)),
           frameTimes_(static_cast<std::size_t>(settings.frames)) {}
 
@@ -85,6 +86,8 @@ public:
 
 private:
     void PushScriptedEvents(int frame);
+    void GoAway();
+    void WaitAway();
     void DrawWorld();
     void DrawOverlays();
     void Resize();
@@ -98,6 +101,7 @@ private:
     SoundOutput sound_;
     FrameClock clock_;
     bool paused_ = false;
+    bool away_ = false;
     bool debug_ = false;
     bool quit_ = false;
     bool drewThisFrame_ = false;
@@ -124,6 +128,32 @@ void Session::PushScriptedEvents(int frame) {
             PushMouse(SDL_MOUSEBUTTONUP, point, window_.handle());
         }
     }
+}
+
+// In the background nothing runs and nothing is drawn (a phone forbids GL calls there); the game
+// paused as it left, and fingers on the screen at that moment count as lifted.
+void Session::GoAway() {
+    away_ = true;
+    bridge_.LetGo();
+}
+
+// Waits for the app to come back, a little at a time. On its return the surface may have turned, and
+// the clock starts over: the first frame back is an ordinary one, not the minutes spent away.
+void Session::WaitAway() {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 100)) return;
+    Input& input = Input::Of(scene_);
+    do {
+        WindowRequests requests;
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        bridge_.Handle(event, false, input, requests);
+        if (requests.quit) quit_ = true;
+        if (requests.back) {
+            away_ = false;
+            clock_.Restart();
+            Resize();
+        }
+    } while (SDL_PollEvent(&event));
 }
 
 // Step 9 of the engine's frame (or, while paused, in its place).
@@ -178,7 +208,13 @@ int Session::Run() {
     Input& input = Input::Of(scene_);
 
     int frame = 0;
+    int pass = 0;
     while (!quit_) {
+        if (settings_.beforeEvents) settings_.beforeEvents(++pass);
+        if (away_) {
+            WaitAway();
+            continue;
+        }
         ++frame;
         WallClock::time_point frameStart = WallClock::now();
         PushScriptedEvents(frame);
@@ -201,6 +237,12 @@ int Session::Run() {
             }
         }
         if (requests.toggleDebug) debug_ = !debug_;
+        // Minimised and back within one pass of events, the window is not away at all.
+        if (requests.away && !requests.back) {
+            GoAway();
+            --frame;
+            continue;
+        }
 
         float dt = clock_.Tick();
         bridge_.Flush(input);

@@ -41,6 +41,11 @@ struct PlaySettings {
     std::function<void(class SoundOutput&)> sounds;
     bool sound = true;  // open the sound device at all
     GlChoice gl = GlChoice::Auto;
+    // Called at the start of every pass of the loop, before the window's events are read, with the
+    // pass's number from 1; passes spent in the background count, frames do not (tests push events).
+    std::function<void(int)> beforeEvents;
+    // Seconds of a steady clock, for measured frame times; the system's when empty.
+    std::function<double()> wallSeconds;
 };
 
 // Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).
