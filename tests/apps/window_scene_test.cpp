@@ -332,8 +332,10 @@ TEST_F(WindowScene, BackFromTheBackgroundTheGameIsPausedAndItsTimeHasNotJumped) 
 TEST_F(WindowScene, AWindowResizedWhilePlayingDrawsAtItsNewSize) {
     ISLET_WINDOW_TEST_BODY();
     Canvas& canvas = BuildScene();
-    Element(canvas, "TopRight", {1, 1}, {1, 1}, {0, 0}, {100, 100})->object().AddComponent<Image>()->color = {0, 1, 0, 1};
-    Element(canvas, "BottomLeft", {0, 0}, {0, 0}, {0, 0}, {100, 100})->object().AddComponent<Image>()->color = {1, 1, 0, 1};
+    UiRect* topRight = Element(canvas, "TopRight", {1, 1}, {1, 1}, {0, 0}, {100, 100});
+    topRight->object().AddComponent<Image>()->color = {0, 1, 0, 1};
+    UiRect* bottomLeft = Element(canvas, "BottomLeft", {0, 0}, {0, 0}, {0, 0}, {100, 100});
+    bottomLeft->object().AddComponent<Image>()->color = {1, 1, 0, 1};
     PlaySettings settings = Settings(8);
     settings.beforeEvents = [](int pass) {
         if (pass == 3) SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 480, 320);

@@ -15,8 +15,8 @@ float FrameClock::Clamp(double seconds) {
 
 float FrameClock::Tick() {
     if (fixedStep_ > 0) return fixedStep_;
-    double now = now_ ? now_()
-                      : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double now =
+        now_ ? now_() : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     if (!started_) {
         started_ = true;
         last_ = now;

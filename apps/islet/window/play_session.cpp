@@ -77,9 +77,11 @@ Component* FindPauseMenu(Scene& scene) {
 class Session {
 public:
     Session(Scene& scene, const PlaySettings& settings)
-        : scene_(scene), settings_(settings),
+        : scene_(scene),
+          settings_(settings),
           clock_(settings.frames > 0 ? settings.fixedStep : 0, settings.wallSeconds),
-          drawTimes_(static_cast<std::size_t>(settings.frames)), drawCpuTimes_(static_cast<std::size_t>(settings.frames)),
+          drawTimes_(static_cast<std::size_t>(settings.frames)),
+          drawCpuTimes_(static_cast<std::size_t>(settings.frames)),
           frameTimes_(static_cast<std::size_t>(settings.frames)) {}
 
     int Run();
