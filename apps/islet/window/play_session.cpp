@@ -21,6 +21,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/sound_settings.h"
 #include "engine/ui/ui_system.h"
 
 namespace islet::window {
@@ -132,11 +133,12 @@ void Session::PushScriptedEvents(int frame) {
     }
 }
 
-// In the background nothing runs and nothing is drawn (a phone forbids GL calls there); the game
-// paused as it left, and fingers on the screen at that moment count as lifted.
+// In the background nothing runs, nothing is drawn (a phone forbids GL calls there) and nothing is
+// heard; the game paused as it left, and fingers on the screen at that moment count as lifted.
 void Session::GoAway() {
     away_ = true;
     bridge_.LetGo();
+    sound_.SetOn(false);
 }
 
 // Waits for the app to come back, a little at a time. On its return the surface may have turned, and
@@ -154,6 +156,7 @@ void Session::WaitAway() {
             away_ = false;
             clock_.Restart();
             Resize();
+            sound_.SetOn(SoundSettings::Of(scene_).soundOn);
         }
     } while (SDL_PollEvent(&event));
 }
