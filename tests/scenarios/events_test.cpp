@@ -1,5 +1,5 @@
 // An event camp in the real game, played from a new game: the tiles toward
-// the southern camp bought, a turret beside it, the camp's tile bought, its
+// the southern camp on the far shore bought, the turret beside it, the camp's tile bought, its
 // ranged enemies drawn onto the turret, the reward claimed at the fire, and a
 // later start that finds the reward still given and the camp at peace.
 
@@ -13,18 +13,21 @@
 namespace islet::scenarios {
 namespace {
 
-constexpr const char* kCamp = "/Island/Tile_1_-2/Floor/EventCamp";
-constexpr const char* kReward = "/Island/Tile_1_-2/Floor/EventCamp/RewardSpot/Reward";
+constexpr const char* kCamp = "/Island/Tile_2_-3/Floor/EventCamp";
+constexpr const char* kReward = "/Island/Tile_2_-3/Floor/EventCamp/RewardSpot/Reward";
 constexpr const char* kPanel = "/Hud/Rewards/Panel";
 
-// 500 gold from the development call; the tutorial farm, the tile to the right (the free first turret
-// and the first night, sat out beside it), the tile below it and its turret, then the camp's tile below
-// that. The player walks back past the turret, the camp's enemies follow into its reach; then the
-// player goes to the reward by the fire and chooses more health.
+// 1,500 gold from the development call; the tutorial farm, the tile to the right (the free first turret
+// and the first night, sat out beside it), the three tiles south of it down to the shore, the turret
+// on the shore tile facing the camp, then the camp's tile east of it. The player walks back west past
+// the turret, the camp's enemies follow into its reach; then the player goes to the reward by the
+// fire and chooses more health.
 std::string Script(const std::filesystem::path& folder) {
     auto at = [&](const char* name) { return (folder / name).string(); };
     return R"(
 - {at: 0.3, call: {path: /Player, component: SlimePickUpHandler, op: SetToUsing}}
+- {at: 0.5, call: {path: /GameManager, component: GameManager, op: AddGoldDebug}}
+- {at: 0.5, call: {path: /GameManager, component: GameManager, op: AddGoldDebug}}
 - {at: 0.5, call: {path: /GameManager, component: GameManager, op: AddGoldDebug}}
 - {at: 1.0, walk_to: [0, 0.3], radius: 0.15}
 - {at: 4.0, tap: /Hud/BuyPanel/BuyButton}
@@ -32,22 +35,24 @@ std::string Script(const std::filesystem::path& folder) {
 - {at: 6.0, walk_to: [4.2, 0], radius: 0.2}
 - {at: 12.0, walk_to: [11, 1], radius: 0.2}
 - {at: 30.0, walk_to: [10, -4.4], radius: 0.2}
-- {at: 34.0, walk_to: [10, -10], radius: 0.3}
-- {at: 37.0, tap: /Hud/BuyPanel/BuyButton}
-- {at: 37.5, walk_to: [12.5, -11], radius: 0.3}
-- {at: 39.0, walk_to: [10, -14.4], radius: 0.2}
-- {at: 43.0, snapshot: )" +
+- {at: 34.0, walk_to: [10, -14.4], radius: 0.2}
+- {at: 39.0, walk_to: [10, -24.4], radius: 0.2}
+- {at: 44.0, walk_to: [12.5, -30], radius: 0.3}
+- {at: 46.0, tap: /Hud/BuyPanel/BuyButton}
+- {at: 46.5, walk_to: [12.5, -32], radius: 0.3}
+- {at: 47.5, walk_to: [14.4, -32], radius: 0.2}
+- {at: 52.0, snapshot: )" +
            at("camp.json") + R"(}
-- {at: 42.5, walk_to: [12.5, -9], radius: 0.3}
-- {at: 44.0, walk_to: [10, -5], radius: 0.3}
-- {at: 58.0, snapshot: )" +
-           at("won.json") + R"(}
-- {at: 59.0, walk_to: [12.5, -9], radius: 0.3}
-- {at: 61.0, walk_to: [10, -18.6], radius: 0.3}
-- {at: 66.0, snapshot: )" +
-           at("atreward.json") + R"(}
-- {at: 66.5, tap: /Hud/Rewards/Panel/HealthButton}
+- {at: 51.5, walk_to: [12.5, -32.5], radius: 0.3}
+- {at: 52.5, walk_to: [7, -30], radius: 0.3}
 - {at: 67.0, snapshot: )" +
+           at("won.json") + R"(}
+- {at: 68.0, walk_to: [11, -27], radius: 0.3}
+- {at: 69.5, walk_to: [20, -28.6], radius: 0.3}
+- {at: 75.0, snapshot: )" +
+           at("atreward.json") + R"(}
+- {at: 75.5, tap: /Hud/Rewards/Panel/HealthButton}
+- {at: 76.0, snapshot: )" +
            at("claimed.json") + R"(}
 )";
 }
@@ -66,11 +71,11 @@ const Json& Field(const Json& snapshot, const std::string& path, const std::stri
 
 TEST(Events, ACampWonAndItsRewardClaimedStayWonAndGivenAtTheNextStart) {
     IsletRun run("events");
-    RunResult played = run.Run("main", 68, Script(run.folder()), "--scene 1");
+    RunResult played = run.Run("main", 77, Script(run.folder()), "--scene 1");
     ASSERT_EQ(played.exitCode, 0) << played.output;
 
     const Json camp = ReadSnapshot(run.folder() / "camp.json");
-    ASSERT_EQ(Stored(camp, "MapTile4"), 4) << "the camp's tile is bought";
+    ASSERT_EQ(Stored(camp, "MapTile30"), 30) << "the camp's tile is bought";
     EXPECT_TRUE(Active(camp, kCamp));
     const int wave = Field(camp, kCamp, "EventSpawnHandler", "enemiesToKill").get<int>();
     EXPECT_GE(wave, 2);

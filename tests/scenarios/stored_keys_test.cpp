@@ -229,31 +229,31 @@ TEST_F(StoredKeysTest, OrdinaryValuesKeepTheirMeaning) {
              EXPECT_TRUE(Active("/Island/TutorialFarm/Farm"));
              EXPECT_EQ(Get<game::SlimeFarmHandler>("/Island/TutorialFarm/Farm")->slimeInBarnCount, 3);
          }},
-        {"MapTile of a camp's tile: its wave comes", [](PreferenceStore& p) { p.SetInt("MapTile4", 4); },
+        {"MapTile of a camp's tile: its wave comes", [](PreferenceStore& p) { p.SetInt("MapTile30", 30); },
          [&] {
-             EXPECT_TRUE(Active("/Island/Tile_1_-2/Floor/EventCamp"));
+             EXPECT_TRUE(Active("/Island/Tile_2_-3/Floor/EventCamp"));
              EXPECT_GE(scene.FindObjectsOfType<game::RangedEnemyAI>().size(), 2u);
          }},
         {"Event of a camp: no wave, and the reward never chosen stands by the fire",
          [](PreferenceStore& p) {
-             p.SetInt("MapTile4", 4);
+             p.SetInt("MapTile30", 30);
              p.SetInt("Event1", 1);
          },
          [&] {
              EXPECT_TRUE(scene.FindObjectsOfType<game::RangedEnemyAI>().empty());
-             EXPECT_TRUE(Active("/Island/Tile_1_-2/Floor/EventCamp/RewardSpot/Reward"));
+             EXPECT_TRUE(Active("/Island/Tile_2_-3/Floor/EventCamp/RewardSpot/Reward"));
              EXPECT_EQ(Get<game::PlayerHP>("/Player")->maxHealth, 100);
          }},
         {"Reward 2 of a won camp: more health, and the reward is not placed again",
          [](PreferenceStore& p) {
-             p.SetInt("MapTile4", 4);
+             p.SetInt("MapTile30", 30);
              p.SetInt("Event1", 1);
              p.SetInt("Reward1", 2);
          },
          [&] {
              EXPECT_EQ(Get<game::PlayerHP>("/Player")->maxHealth, 120);
              EXPECT_EQ(Get<game::PlayerHP>("/Player")->currentHealth, 120);
-             EXPECT_FALSE(Object("/Island/Tile_1_-2/Floor/EventCamp/RewardSpot/Reward"));
+             EXPECT_FALSE(Object("/Island/Tile_2_-3/Floor/EventCamp/RewardSpot/Reward"));
          }},
         {"Reward 1 of a camp whose tile is not yet back: the speed all the same",
          [](PreferenceStore& p) {
