@@ -17,6 +17,11 @@
 // farm, turret, the medbay and the market); the same with ten times the wild and the farm slimes. Each at
 // rest (nobody at the controls) and, owned, while playing: the player walks from tile to tile and chases
 // the nearest slime in turns, as input scripts drive it.
+//
+// In full play the owned island is played by night: at least 60 wild and 40 farm slimes, 12 enemies
+// chasing the player, every turret firing at one of them, the market's companion after the slimes; and the
+// same with ten times the slimes and the enemies. The enemies and the player are made hard to kill so the
+// night holds through the minute.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +44,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/script/input_script.h"
 #include "engine/script/script_player.h"
+#include "game/common/game_manager.h"
+#include "game/defence/day_night_cycle.h"
+#include "game/defence/enemy_hp.h"
+#include "game/defence/player_hp.h"
+#include "game/defence/turret.h"
+#include "game/slimes/companion_ai.h"
 #include "game/slimes/farm_slime_handler.h"
 #include "game/slimes/slime_farm_handler.h"
 #include "game/slimes/slime_movement.h"
@@ -104,8 +115,15 @@ private:
 struct IslandSetup {
     bool owned = true;
     bool playing = false;
-    int slimeTimes = 1;  // the wild and the farm slimes, times this
+    int slimeTimes = 1;  // the wild and the farm slimes (and the enemies by night), times this
+    // Full play: by night, with enemies; wild and farm slimes topped up to at least these (times slimeTimes).
+    bool night = false;
+    int wildSlimes = 0;
+    int farmSlimes = 0;
 };
+
+constexpr int kNightEnemies = 12;
+constexpr int kHardToKill = 1'000'000'000;
 
 constexpr double kSettleSeconds = 5;
 constexpr double kScriptSeconds = 3600;
@@ -153,6 +171,19 @@ void MoreWildSlimes(Scene& scene, int times) {
     }
 }
 
+// Wild slimes added a floor at a time, in turns, until there are at least target.
+void WildSlimesUpTo(Scene& scene, int target) {
+    std::vector<game::SlimeSpawnHandler*> floors;
+    for (game::SlimeSpawnHandler* floor : Enabled<game::SlimeSpawnHandler>(scene))
+        if (floor->slimeTemplate && floor->col) floors.push_back(floor);
+    const int have = static_cast<int>(Enabled<game::SlimeMovement>(scene).size());
+    for (int i = 0; !floors.empty() && i < target - have; ++i) {
+        game::SlimeSpawnHandler* floor = floors[static_cast<std::size_t>(i) % floors.size()];
+        SceneObject* clone = Clone(floor->slimeTemplate->object());
+        if (clone) floor->StartRoutine(floor->RandomPoint(clone));
+    }
+}
+
 class Island {
 public:
     Island(const bench::StoreFolder& store, const IslandSetup& setup) : runner_(scene_) {
@@ -166,21 +197,61 @@ public:
         scene_.AddSystem(std::make_unique<PhysicsMark>(physics_, false));
         scene_.AddSystem(std::make_unique<NavigationMark>(navigation_, true));
         scene_.AddSystem(std::make_unique<NavigationMark>(navigation_, false));
-        if (setup.slimeTimes > 1)
-            for (game::SlimeFarmHandler* farm : scene_.FindObjectsOfType<game::SlimeFarmHandler>(true))
-                farm->slimeCapacity *= setup.slimeTimes;
+        std::vector<game::SlimeFarmHandler*> farms = scene_.FindObjectsOfType<game::SlimeFarmHandler>(true);
+        for (game::SlimeFarmHandler* farm : farms) {
+            const int room = farms.empty() ? 0 : (setup.farmSlimes + static_cast<int>(farms.size()) - 1) /
+                                                      static_cast<int>(farms.size());
+            farm->slimeCapacity = std::max(farm->slimeCapacity, room) * setup.slimeTimes;
+        }
         // The wild slimes are out half a second after their floors wake.
         Run(1.0);
         if (setup.slimeTimes > 1) MoreWildSlimes(scene_, setup.slimeTimes);
+        // Placed clones are out a tenth of a second later; only then are they counted.
+        Run(0.25);
+        if (setup.wildSlimes > 0) WildSlimesUpTo(scene_, setup.wildSlimes * setup.slimeTimes);
         if (setup.playing) {
             std::vector<Vec3> tiles;
             for (game::MapTile* tile : Enabled<game::MapTile>(scene_))
                 tiles.push_back(tile->object().transform().position());
             player_ = std::make_unique<InputScriptPlayer>(scene_, PlayingScript(tiles), [](const std::string&) {});
         }
-        Run(kSettleSeconds - 1.0);
+        Run(kSettleSeconds - 1.25);
+        if (setup.night && !BringTheNight(kNightEnemies * setup.slimeTimes)) opened_ = false;
     }
     bool opened() const { return opened_; }
+    const std::string& error() const { return error_; }
+
+    // The night with this many enemies, each and the player made hard to kill, every turret given one of
+    // them so all keep firing. False (and an error) when they did not come.
+    bool BringTheNight(int enemies) {
+        game::GameManager* hub = game::GameManager::Instance.get();
+        game::DayNightCycle* clock = hub ? hub->DayNightCycle.get() : nullptr;
+        if (!clock || !hub->PlayerHP) {
+            error_ = "no hub, clock or player health in the game scene";
+            return false;
+        }
+        hub->PlayerHP->SetMaxHealth(kHardToKill);
+        hub->enemySpawnCount = enemies;
+        hub->ResetEnemies();
+        clock->SetNight();
+        // The spawners bring one enemy each every 1.5 s.
+        std::vector<game::EnemyHP*> found;
+        for (double waited = 0; waited < 120; waited += 0.5) {
+            Run(0.5);
+            found = scene_.FindObjectsOfType<game::EnemyHP>();
+            for (game::EnemyHP* enemy : found) enemy->maxHealth = enemy->currentHealth = kHardToKill;
+            if (hub->enemiesSpawned >= enemies) break;
+        }
+        // The turrets may have felled a few before they were made hard to kill; most must be out.
+        if (static_cast<int>(found.size()) < enemies * 9 / 10) {
+            error_ = "the night brought " + std::to_string(found.size()) + " enemies, not " + std::to_string(enemies);
+            return false;
+        }
+        std::vector<game::Turret*> turrets = scene_.FindObjectsOfType<game::Turret>();
+        for (std::size_t i = 0; i < turrets.size(); ++i) turrets[i]->target = &found[i % found.size()]->transform();
+        Run(1.0);
+        return true;
+    }
 
     void Frame() {
         if (player_) player_->BeforeFrame(runner_.frameTime());
@@ -201,6 +272,7 @@ public:
     Ref<SceneObject> player;
     PhaseClock physics_, navigation_;
     bool opened_ = false;
+    std::string error_;
 };
 
 double Percentile(std::vector<double> v, double p) {
@@ -212,7 +284,8 @@ double Percentile(std::vector<double> v, double p) {
 
 void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     bench::OwnedIsland owned;
-    owned.farmSlimes *= setup.slimeTimes;
+    owned.farmSlimes = std::max(owned.farmSlimes, setup.farmSlimes) * setup.slimeTimes;
+    owned.companion = setup.night;
     bench::StoreFolder store("island_bench", setup.owned, owned);
     if (!store.ok()) {
         state.SkipWithError("cannot make the store (or read the island of content/main)");
@@ -220,7 +293,7 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     }
     Island island(store, setup);
     if (!island.opened()) {
-        state.SkipWithError("the main game does not open");
+        state.SkipWithError(island.error().empty() ? "the main game does not open" : island.error().c_str());
         return;
     }
     std::vector<double> frames, cpuFrames;
@@ -259,6 +332,14 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     state.counters["touching"] = static_cast<double>(PhysicsWorld::Of(island.scene_).touchingPairCount());
     state.counters["awake"] = static_cast<double>(PhysicsWorld::Of(island.scene_).awakeBodyCount());
     if (setup.playing) state.counters["walked_m"] = walked;
+    if (setup.night) {
+        state.counters["enemies"] = static_cast<double>(Enabled<game::EnemyHP>(island.scene_).size());
+        state.counters["turrets"] = static_cast<double>(Enabled<game::Turret>(island.scene_).size());
+        state.counters["companions"] = static_cast<double>(Enabled<game::CompanionAI>(island.scene_).size());
+        game::GameManager* hub = game::GameManager::Instance.get();
+        if (!hub || !hub->DayNightCycle || !hub->DayNightCycle->isNight)
+            state.SkipWithError("the night ended during the measurement");
+    }
 }
 
 constexpr int kFrames = 3600;  // a minute of play
@@ -287,6 +368,20 @@ void BM_TenTimesTheSlimesPlaying(benchmark::State& state) {
     MeasureIsland(state, {.playing = true, .slimeTimes = 10});
 }
 BENCHMARK(BM_TenTimesTheSlimesPlaying)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+constexpr IslandSetup kFullPlay{.playing = true, .night = true, .wildSlimes = 60, .farmSlimes = 40};
+
+void BM_FullPlay(benchmark::State& state) {
+    MeasureIsland(state, kFullPlay);
+}
+BENCHMARK(BM_FullPlay)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPlayTenTimes(benchmark::State& state) {
+    IslandSetup setup = kFullPlay;
+    setup.slimeTimes = 10;
+    MeasureIsland(state, setup);
+}
+BENCHMARK(BM_FullPlayTenTimes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace islet

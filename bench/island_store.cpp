@@ -87,6 +87,7 @@ void OwnWholeIsland(PreferenceStore& store, const IslandIds& ids, const OwnedIsl
     for (int id : ids.turrets) store.SetInt(Keyed("Turret", id), id);
     for (int id : ids.medbays) store.SetInt(Keyed("Medbay", id), id);
     for (int id : ids.markets) store.SetInt(Keyed("MarketUnlocked", id), id);
+    if (island.companion && !ids.markets.empty()) store.SetInt("CompanionUnlocked", 1);
 }
 
 StoreFolder::StoreFolder(const std::string& tag, bool wholeIsland, const OwnedIsland& island)

@@ -37,6 +37,7 @@ IslandIds ReadIslandIds(const GameInfo& game, int buildIndex = 1);
 struct OwnedIsland {
     int farmSlimes = 40;  // spread over the farms as evenly as they go, the first farms taking the rest
     int gold = 5000;
+    bool companion = false;  // the market's companion bought
 };
 
 // Writes the keys of an island on which everything in ids is bought.

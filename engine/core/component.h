@@ -122,7 +122,8 @@ public:                                                                         
     const ::islet::ComponentType& Type() const override { return StaticType(); }                             \
     const char* TypeName() const override { return #Name; }                                                 \
     static constexpr const char* kTypeName = #Name;                                                         \
-    std::uint32_t HookMask() const override {                                                               \
+    std::uint32_t HookMask() const override { return StaticHookMask(); }                                    \
+    static constexpr std::uint32_t StaticHookMask() {                                                       \
         using Self = Name;                                                                                  \
         std::uint32_t mask = 0;                                                                             \
         if constexpr (!std::is_same_v<decltype(&Self::OnFrame), void (::islet::Component::*)()>)            \

@@ -1,6 +1,7 @@
 // The frame, step by step. Each block below is one step of the frame in
 // scene.h; a newcomer should be able to read the whole frame here.
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/scene.h"
@@ -118,8 +119,14 @@ void Scene::CompactLists() {
     }
 }
 
+std::size_t Scene::NewSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
 System& Scene::AddSystem(std::unique_ptr<System> system) {
     System& added = *system;
+    systemLookups_.clear();
     auto at = systems_.begin();
     while (at != systems_.end() && (*at)->order() <= added.order()) ++at;
     systems_.insert(at, std::move(system));

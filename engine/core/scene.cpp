@@ -29,6 +29,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     Clear();
+    systemLookups_.clear();
     systems_.clear();
 }
 
@@ -372,6 +373,8 @@ void Scene::DestroyComponent(Component& c) {
     if (it == o.components_.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     o.components_.erase(it);
+    o.componentHooks_ = 0;
+    for (const auto& left : o.components_) o.componentHooks_ |= left->HookMask();
     owned->ReleaseHandle();
     deadComponents_.push_back(std::move(owned));
 }

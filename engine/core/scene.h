@@ -89,11 +89,18 @@ public:
 
     // --- Systems ---------------------------------------------------------
     System& AddSystem(std::unique_ptr<System> system);
+    // The first system that is a T. Each type's answer is kept until a system is added: components ask for
+    // their systems many times a frame.
     template <class T>
     T* GetSystem() const {
+        const std::size_t slot = SystemSlot<T>();
+        if (slot < systemLookups_.size() && systemLookups_[slot].known) return static_cast<T*>(systemLookups_[slot].system);
+        T* found = nullptr;
         for (const auto& s : systems_)
-            if (auto* typed = dynamic_cast<T*>(s.get())) return typed;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s.get()))) break;
+        if (slot >= systemLookups_.size()) systemLookups_.resize(slot + 1);
+        systemLookups_[slot] = {found, true};
+        return found;
     }
     template <class T, class... Args>
     T& GetOrAddSystem(Args&&... args) {
@@ -193,6 +200,18 @@ private:
     std::vector<Ref<Component>> pendingComponents_;
 
     std::vector<std::unique_ptr<System>> systems_;
+    // GetSystem's answers by type (SystemSlot); cleared when a system is added.
+    struct SystemLookup {
+        void* system = nullptr;
+        bool known = false;
+    };
+    mutable std::vector<SystemLookup> systemLookups_;
+    static std::size_t NewSystemSlot();
+    template <class T>
+    static std::size_t SystemSlot() {
+        static const std::size_t slot = NewSystemSlot();
+        return slot;
+    }
     std::vector<System*> stageSystems_;  // the systems one frame stage walks (frame.cpp)
     std::function<void()> draw_;
     double physicsAccumulator_ = 0;

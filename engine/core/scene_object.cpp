@@ -52,6 +52,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     Component* added = component.get();
     added->object_ = this;
     components_.push_back(std::move(component));
+    componentHooks_ |= added->HookMask();
     if (removed_) {
         // It goes with the object: nothing of it runs and no Ref reaches it, but the caller's pointer stays valid
         // until the end of the frame.

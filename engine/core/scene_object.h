@@ -2,6 +2,7 @@
 // SceneObject: a named node of the scene with a transform, components and
 // children. Objects are created and removed through their Scene.
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -74,10 +75,15 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // The hooks (kHook*) that some component of this object overrides.
+    std::uint32_t componentHooks() const { return componentHooks_; }
 
     // The first component of type T on this object, or nullptr.
     template <class T>
     T* GetComponent() const {
+        // A T overrides at least the hooks its type does: an object without them all carries none.
+        if constexpr (requires { T::StaticHookMask(); })
+            if ((componentHooks_ & T::StaticHookMask()) != T::StaticHookMask()) return nullptr;
         for (const auto& c : components_)
             if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
         return nullptr;
@@ -105,6 +111,7 @@ private:
     Scene* scene_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentHooks_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool live_ = false;

@@ -4,7 +4,10 @@
 // touches when one of Bullet's contact manifolds between them holds a point
 // at distance 0 or less (a manifold alone only means the boxes overlap; once
 // touching, a pair holds until its points are 1 cm apart, so a sliding
-// contact does not flicker), when a trigger volume's shape overlaps the other
+// contact does not flicker; two touching boxes that nothing simulates, such
+// as a kinematic part sunk into a static floor, hold without a new test while
+// their cores still cross, since Bullet could only find them touching),
+// when a trigger volume's shape overlaps the other
 // (tested by the world itself on the broadphase's pairs: no contact points
 // are needed, and deep overlaps would cost Bullet a penetration search; a
 // pair whose two objects kept their poses and shapes since the last step
@@ -100,7 +103,12 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         return;
     }
     // With nothing simulated in the pair, its manifold only changes when one side moves.
-    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject() && world.RecordPairTest(pair)) return;
+    if (a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject()) {
+        const bool same = world.RecordPairTest(pair);
+        // A pair held at its last test has an empty manifold: only a new test would find its contacts.
+        const bool wasHeld = world.pairTests.back().held;
+        if (world.HoldDeepBoxContact(pair) || (same && !wasHeld)) return;
+    }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -208,6 +216,7 @@ void PhysicsWorldImpl::BeginPairTests() {
     pairTests.clear();
     pairPoses.clear();
     triggerFound.clear();
+    heldFound.clear();
 }
 
 bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
@@ -236,8 +245,45 @@ bool PhysicsWorldImpl::RecordPairTest(btBroadphasePair& broadphasePair) {
         same = lastPairPoses[before->poses] == pairPoses[test.poses] &&
                lastPairPoses[before->poses + 1] == pairPoses[test.poses + 1];
     if (!same) return false;
+    test.held = before->held;
     for (std::uint32_t k = 0; k < before->count; ++k) triggerFound.push_back(lastTriggerFound[before->first + k]);
     test.count = before->count;
+    return true;
+}
+
+bool PhysicsWorldImpl::HoldDeepBoxContact(btBroadphasePair& broadphasePair) {
+    PairTest& test = pairTests.back();
+    test.held = false;
+    if (!reuseRestingPairs) return false;
+    const btCollisionObject* a = test.a;
+    const btCollisionObject* b = test.b;
+    if (a->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        b->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE)
+        return false;
+    ColliderProxy* pa = ColliderOf(a, 0);
+    ColliderProxy* pb = ColliderOf(b, 0);
+    if (!pa || !pb || pa == pb || !pa->collider || !pb->collider || !Pairable(*pa, *pb)) return false;
+    if (pa->kind == ProxyKind::Mover || pb->kind == ProxyKind::Mover || (!pa->body && !pb->body)) return false;
+    const std::uint64_t key = PairKey(*pa, *pb);
+    auto touching = std::lower_bound(contacts.begin(), contacts.end(), key,
+                                     [](const ContactPair& pair, std::uint64_t k) { return pair.key < k; });
+    if (touching == contacts.end() || touching->key != key) return false;
+    // Bullet meets boxes with their margins; boxes whose cores cross overlap by more than that.
+    const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
+    const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
+    const btTransform& ta = a->getWorldTransform();
+    const btTransform& tb = b->getWorldTransform();
+    if (BoxesApart(boxA->getHalfExtentsWithoutMargin(), ta.getBasis(), boxB->getHalfExtentsWithoutMargin(),
+                   tb.getBasis(), tb.getOrigin() - ta.getOrigin()))
+        return false;
+    test.held = true;
+    heldFound.push_back(*touching);
+    // Once the pair is tested again, it starts from what it touches then, not from points of long ago.
+    if (broadphasePair.m_algorithm) {
+        heldManifolds.resize(0);
+        broadphasePair.m_algorithm->getAllContactManifolds(heldManifolds);
+        for (int i = 0; i < heldManifolds.size(); ++i) heldManifolds[i]->clearManifold();
+    }
     return true;
 }
 
@@ -262,7 +308,8 @@ void PhysicsWorldImpl::TestTriggerShapes(const btCollisionObject* a, const btCol
 }
 
 void PhysicsWorldImpl::CollectContacts() {
-    solidFound.clear();
+    solidFound.swap(heldFound);
+    heldFound.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -525,7 +572,7 @@ std::uint32_t HookFor(EventKind kind, bool trigger) {
 void PhysicsWorldImpl::DispatchTo(SceneObject& receiver, const ColliderProxy&, const ColliderProxy& other, EventKind kind,
                                   bool trigger, const Vec3& point, const Vec3& normal) {
     const std::uint32_t hook = HookFor(kind, trigger);
-    if (hook == 0) return;
+    if ((receiver.componentHooks() & hook) == 0) return;
     // Only components that override the event's hook are called: the others would do nothing.
     const std::size_t start = receivers.size();
     for (const auto& c : receiver.components())

@@ -74,7 +74,8 @@ public:
     // Collider pairs touching after the last step (triggers and collisions).
     int touchingPairCount() const;
     // Pairs whose sides neither moved nor changed keep their last test (the default): a trigger pair its
-    // overlap, a pair with nothing simulated in it its contacts. False tests every pair at every step; the
+    // overlap, a pair with nothing simulated in it its contacts; and two touching boxes with nothing
+    // simulated keep touching untested while their cores cross. False tests every pair at every step; the
     // events are the same either way.
     void SetReuseRestingPairTests(bool reuse);
 

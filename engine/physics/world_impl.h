@@ -151,6 +151,7 @@ struct PairTest {
     int versionA, versionB;
     std::uint32_t first, count;  // trigger pairs: its overlapping collider pairs in triggerFound
     std::uint32_t poses;         // where a's and b's poses are kept when either is kPoseTracked
+    bool held = false;           // a deep box contact kept without Bullet's narrowphase (heldFound)
 };
 
 enum class EventKind : std::uint8_t { Enter, Stay, Leave };
@@ -215,6 +216,8 @@ struct PhysicsWorldImpl {
     std::vector<ContactPair> contacts;    // touching as reported, sorted by key
     std::vector<ContactPair> found;       // this step's, sorted by key
     std::vector<ContactPair> solidFound;  // this step's solid pairs, as Bullet and the movers' probes found them
+    std::vector<ContactPair> heldFound;   // this step's deep box contacts that skipped Bullet's narrowphase
+    btManifoldArray heldManifolds;
     std::vector<ContactPair> previous;    // the last step's, while its leaves are dispatched
     // The pair tests of this step's narrowphase and of the last one; a broadphase pair keeps the index of
     // its test (plus one) in m_internalInfo1.
@@ -274,6 +277,9 @@ struct PhysicsWorldImpl {
     // Records the pair's test of this step; true when its last test saw both objects as they are now.
     bool RecordPairTest(btBroadphasePair& pair);
     void TestTriggerPair(btBroadphasePair& pair);
+    // A touching pair of boxes that nothing simulates and whose cores still cross keeps touching: it is kept
+    // as it was (heldFound) and its manifold emptied. False when the pair needs Bullet's narrowphase.
+    bool HoldDeepBoxContact(btBroadphasePair& pair);
     void TestTriggerShapes(const btCollisionObject* a, const btCollisionObject* b);
     void CollectMoverContacts(ColliderProxy& mover);
     // Whether the mover's probe and everything its box meets are as at its last test (lists them either way).

@@ -221,5 +221,60 @@ TEST_F(RestingTriggersAgreementTest, ReusedTestsReportWhatTestingEveryPairReport
     for (std::size_t i = 0; i < tested.size(); ++i) ASSERT_EQ(tested[i], reused[i]) << "event " << i;
 }
 
+// Kinematic boxes sunk into a floor of four static tiles, walking and turning over the tiles' edges, now and
+// then lifted clear and put back: the floor tiles hear every box that lies on them. Deep contacts hold
+// without a test when tests are reused; the begins and ends must be those of testing every pair.
+class SunkBoxesAgreementTest : public PhysicsFixture {
+protected:
+    Events Run(bool reuse) {
+        scene.Clear();
+        rec.Clear();
+        world().SetReuseRestingPairTests(reuse);
+        for (int i = 0; i < 4; ++i) {
+            SceneObject* tile = Object("Tile" + std::to_string(i), Vec3(i % 2 ? 2 : -2, -1, i / 2 ? 2 : -2));
+            Box(*tile, Vec3(4, 2, 4));
+            Listen(*tile, tile->name);
+        }
+        std::vector<SceneObject*> parts;
+        for (int i = 0; i < 12; ++i) {
+            const float angle = static_cast<float>(i) * 0.52f;
+            SceneObject* part =
+                Object("Part" + std::to_string(i), Vec3(2.5f * std::cos(angle), -0.5f, 2.5f * std::sin(angle)));
+            Box(*part, Vec3(0.9f));
+            Body(*part, true);
+            parts.push_back(part);
+        }
+        Events log;
+        for (int step = 0; step < 900; ++step) {
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                Transform& t = parts[i]->transform();
+                const float s = static_cast<float>(step) * 0.01f + static_cast<float>(i);
+                // About a metre a second at 50 steps a second, turning as it goes; off the floor a while.
+                t.localPosition.x += 0.02f * std::cos(s);
+                t.localPosition.z += 0.02f * std::sin(s * 0.7f);
+                t.localRotation = glm::angleAxis(s, Vec3(0, 1, 0));
+                if ((step + 37 * static_cast<int>(i)) % 300 == 0) t.localPosition.y = 3;
+                if ((step + 37 * static_cast<int>(i)) % 300 == 60) t.localPosition.y = -0.5f;
+            }
+            scene.RunPhysicsStep();
+            for (const std::string& e : rec.Take()) log.push_back(std::to_string(step) + " " + e);
+        }
+        return log;
+    }
+};
+
+TEST_F(SunkBoxesAgreementTest, HeldDeepContactsBeginAndEndAsTestedOnes) {
+    Events tested = Run(false);
+    Events reused = Run(true);
+    auto count = [&](const char* what) {
+        return std::count_if(tested.begin(), tested.end(),
+                             [&](const std::string& e) { return e.find(what) != e.npos; });
+    };
+    ASSERT_GT(count(".Begin(Part"), 40) << "parts cross the tiles' edges and come back down";
+    ASSERT_GT(count(".End(Part"), 30);
+    ASSERT_EQ(tested.size(), reused.size());
+    for (std::size_t i = 0; i < tested.size(); ++i) ASSERT_EQ(tested[i], reused[i]) << "event " << i;
+}
+
 }  // namespace
 }  // namespace islet::testing
