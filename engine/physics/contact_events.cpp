@@ -107,7 +107,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
         const bool same = world.RecordPairTest(pair);
         // A pair held at its last test has an empty manifold: only a new test would find its contacts.
         const bool wasHeld = world.pairTests.back().held;
-        if (world.HoldDeepBoxContact(pair) || (same && !wasHeld)) return;
+        if ((same && !wasHeld) || world.HoldDeepBoxContact(pair)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -264,10 +264,6 @@ bool PhysicsWorldImpl::HoldDeepBoxContact(btBroadphasePair& broadphasePair) {
     ColliderProxy* pb = ColliderOf(b, 0);
     if (!pa || !pb || pa == pb || !pa->collider || !pb->collider || !Pairable(*pa, *pb)) return false;
     if (pa->kind == ProxyKind::Mover || pb->kind == ProxyKind::Mover || (!pa->body && !pb->body)) return false;
-    const std::uint64_t key = PairKey(*pa, *pb);
-    auto touching = std::lower_bound(contacts.begin(), contacts.end(), key,
-                                     [](const ContactPair& pair, std::uint64_t k) { return pair.key < k; });
-    if (touching == contacts.end() || touching->key != key) return false;
     // Bullet meets boxes with their margins; boxes whose cores cross overlap by more than that.
     const auto* boxA = static_cast<const btBoxShape*>(a->getCollisionShape());
     const auto* boxB = static_cast<const btBoxShape*>(b->getCollisionShape());
@@ -276,6 +272,10 @@ bool PhysicsWorldImpl::HoldDeepBoxContact(btBroadphasePair& broadphasePair) {
     if (BoxesApart(boxA->getHalfExtentsWithoutMargin(), ta.getBasis(), boxB->getHalfExtentsWithoutMargin(),
                    tb.getBasis(), tb.getOrigin() - ta.getOrigin()))
         return false;
+    const std::uint64_t key = PairKey(*pa, *pb);
+    auto touching = std::lower_bound(contacts.begin(), contacts.end(), key,
+                                     [](const ContactPair& pair, std::uint64_t k) { return pair.key < k; });
+    if (touching == contacts.end() || touching->key != key) return false;
     test.held = true;
     heldFound.push_back(*touching);
     // Once the pair is tested again, it starts from what it touches then, not from points of long ago.

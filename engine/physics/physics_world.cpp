@@ -547,6 +547,9 @@ bool PhysicsWorldImpl::KeyStale(const ColliderProxy& p, bool moved) const {
 
 void PhysicsWorldImpl::SyncBody(BodyProxy& b, bool poses) {
     PhysicsBody& pb = *b.body;
+    // A kinematic body without colliders (the eyes of every slime) stays out of Bullet: nothing of it is
+    // given to Bullet before it joins, and then all of it is.
+    if (!b.inWorld && !b.settingUp && b.kinematic && !NeedsBullet(b)) return;
     btRigidBody& rigid = *b.rigid;
     if (b.inWorld) {
         bool rebuild = false;
