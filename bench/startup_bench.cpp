@@ -1,6 +1,7 @@
 // The start of the main game: from opening the game folder to the end of the
 // first second of play (60 frames of 1/60 s), the way `islet run --scene 1`
-// starts it, on a store whose player owns the whole island or on a new game.
+// starts it, on a store whose player owns the whole island (the market's companion
+// bought too) or on a new game.
 //
 // The store is a SQLite file (bench/island_store fills it) copied afresh
 // before every start, so every start restores the same progress.
@@ -28,7 +29,7 @@ double Milliseconds(Clock::duration d) {
 
 // The argument: 1 for the whole island owned, 0 for a new game.
 void BM_StartToFirstSecond(benchmark::State& state) {
-    bench::StoreFolder store("startup_bench", state.range(0) != 0);
+    bench::StoreFolder store("startup_bench", state.range(0) != 0, {.companion = true});
     if (!store.ok()) {
         state.SkipWithError("cannot make the store (or read the island of content/main)");
         return;
