@@ -11,7 +11,8 @@
 //     contacts and their events), navigation (the crowd and tweens) and the rest (game logic, routines,
 //     animation, removals);
 //   - what was on the island: wild and farm slimes, objects, touching collider pairs and awake bodies at the
-//     end; while playing, how far the player walked.
+//     end; while playing, how far the player walked, and the frame without the input script player's work
+//     (game_median_us, game_p99_us) and that work's mean (script_us).
 //
 // The islands: a new game (nothing bought); the whole island owned (bench/island_store: every tile,
 // farm, turret, the medbay and the market); the same with ten times the wild and the farm slimes. Each at
@@ -254,9 +255,14 @@ public:
     }
 
     void Frame() {
+        const Clock::time_point start = Clock::now();
         if (player_) player_->BeforeFrame(runner_.frameTime());
+        const Clock::time_point game = Clock::now();
         runner_.Frame();
+        const Clock::time_point played = Clock::now();
         if (player_) player_->AfterFrame();
+        gameFrame_ = played - game;
+        script_ += (game - start) + (Clock::now() - played);
     }
     void Run(double seconds) {
         for (double t = 0; t < seconds; t += runner_.frameTime()) Frame();
@@ -271,6 +277,8 @@ public:
     std::unique_ptr<InputScriptPlayer> player_;
     Ref<SceneObject> player;
     PhaseClock physics_, navigation_;
+    // The last frame without the input script player's work, and that work over all frames.
+    Clock::duration gameFrame_{}, script_{};
     bool opened_ = false;
     std::string error_;
 };
@@ -300,11 +308,14 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     const Clock::duration physicsBefore = island.physics_.spent, navigationBefore = island.navigation_.spent;
     Vec3 last = island.PlayerAt();
     double walked = 0;
+    std::vector<double> gameFrames;
+    const Clock::duration scriptBefore = island.script_;
     for (auto _ : state) {
         const double cpuStart = ThreadCpuMicroseconds();
         const Clock::time_point start = Clock::now();
         island.Frame();
         frames.push_back(Microseconds(Clock::now() - start));
+        gameFrames.push_back(Microseconds(island.gameFrame_));
         cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
         const Vec3 now = island.PlayerAt();
         walked += glm::length(Vec2(now.x - last.x, now.z - last.z));
@@ -331,7 +342,14 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     state.counters["objects"] = static_cast<double>(island.scene_.objectCount());
     state.counters["touching"] = static_cast<double>(PhysicsWorld::Of(island.scene_).touchingPairCount());
     state.counters["awake"] = static_cast<double>(PhysicsWorld::Of(island.scene_).awakeBodyCount());
-    if (setup.playing) state.counters["walked_m"] = walked;
+    if (setup.playing) {
+        state.counters["walked_m"] = walked;
+        // What is left of the frame without `islet run`'s input script player (finding the player and the
+        // nearest slime among all objects every frame), which a player at the controls does not cost.
+        state.counters["game_median_us"] = Percentile(gameFrames, 0.5);
+        state.counters["game_p99_us"] = Percentile(gameFrames, 0.99);
+        state.counters["script_us"] = Microseconds(island.script_ - scriptBefore) / count;
+    }
     if (setup.night) {
         state.counters["enemies"] = static_cast<double>(Enabled<game::EnemyHP>(island.scene_).size());
         state.counters["turrets"] = static_cast<double>(Enabled<game::Turret>(island.scene_).size());
