@@ -2,7 +2,7 @@
 // scene on a store in which the whole island is owned (every tile, farm,
 // turret, the medbay and the market; slimes on every floor), the player
 // walking a circle with the joystick. By night 12 melee enemies on navigation
-// agents chase the player and all 6 turrets scan twice a second and fire at
+// agents chase the player and every turret scans twice a second and fires at
 // them; the enemies and the player are made hard to kill so the night holds
 // still for the measurement.
 //
@@ -68,8 +68,8 @@ struct Island {
             ContentErrors errors;
             std::optional<GameInfo> game = ReadGame(bench::MainGameFolder(), errors);
             const bench::IslandIds ids = game ? bench::ReadIslandIds(*game) : bench::IslandIds{};
-            if (!opening.store || ids.tiles.empty() || ids.turrets.size() != 6) {
-                error = "cannot make the store (or read an island of 6 turrets from content/main)";
+            if (!opening.store || ids.tiles.empty() || ids.turrets.empty()) {
+                error = "cannot make the store (or read an island with turrets from content/main)";
                 return;
             }
             bench::OwnWholeIsland(*opening.store, ids);
@@ -112,8 +112,10 @@ bool BringTheNight(Island& island, std::string& error) {
     clock->SetNight();
     island.Frames(3);
     std::vector<game::EnemyHP*> enemies = scene.FindObjectsOfType<game::EnemyHP>();
-    if (static_cast<int>(enemies.size()) != kEnemies) {
-        error = "the night brought " + std::to_string(enemies.size()) + " enemies, not " + std::to_string(kEnemies);
+    // The store's own first night may bring a few more than those asked for.
+    if (static_cast<int>(enemies.size()) < kEnemies) {
+        error =
+            "the night brought " + std::to_string(enemies.size()) + " enemies, fewer than " + std::to_string(kEnemies);
         return false;
     }
     for (game::EnemyHP* enemy : enemies) enemy->maxHealth = enemy->currentHealth = kHardToKill;
