@@ -1,5 +1,6 @@
 #include "apps/islet/sound_cues.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
+#include "game/defence/bullet.h"
 #include "game/defence/day_night_cycle.h"
 #include "game/defence/player_hp.h"
 #include "game/world/building_handler.h"
@@ -25,6 +27,8 @@ using window::Cue;
 constexpr std::int64_t kDrainEvery = 5;
 constexpr std::int64_t kCoinEvery = 4;
 constexpr std::size_t kPlayedKept = 512;
+// Bullets in flight at once that the shot cue tells apart without allocating; more only go unheard.
+constexpr std::size_t kShotsKept = 256;
 
 const char* CueName(Cue cue) {
     switch (cue) {
@@ -95,6 +99,26 @@ bool WriteSoundSetting(const std::filesystem::path& file, bool on, std::string& 
 
 SoundCues::SoundCues(std::filesystem::path settingsFile) : settingsFile_(std::move(settingsFile)) {
     played_.reserve(kPlayedKept);
+    shots_.reserve(kShotsKept);
+    shotsNow_.reserve(kShotsKept);
+}
+
+// Turrets fire their bullets as objects of their own at the top of the scene, so the roots are all there is to
+// look at; one sound a frame however many turrets fired in it.
+bool SoundCues::TurretFired(const Scene& scene) {
+    shotsNow_.clear();
+    bool fired = false;
+    for (const SceneObject* root : scene.roots()) {
+        const game::Bullet* bullet = nullptr;
+        for (const auto& c : root->components())
+            if (&c->Type() == &game::Bullet::StaticType()) bullet = static_cast<const game::Bullet*>(c.get());
+        if (!bullet || bullet->isEnemyBullet || !root->activeInHierarchy()) continue;
+        if (shotsNow_.size() == kShotsKept) break;
+        shotsNow_.push_back(bullet);
+        if (std::find(shots_.begin(), shots_.end(), bullet) == shots_.end()) fired = true;
+    }
+    shots_.swap(shotsNow_);
+    return fired;
 }
 
 void SoundCues::Cue(window::Cue cue, std::int64_t frame, window::SoundOutput& output) {
@@ -127,6 +151,7 @@ void SoundCues::AfterFrame(Scene& scene, window::SoundOutput& output) {
     bool night = clock && clock->isNight;
     bool buyShown = panel && panel->buyButton && panel->buyButton->activeSelf();
     bool bought = panel && buyShown_ && !buyShown && panel->currentBuilding;
+    bool fired = TurretFired(scene);
     // A scene that has just loaded starts from what it shows: its first values are no events.
     if (!first_ && ledger == ledger_) {
         if (jar > jar_) Cue(Cue::Catch, frame, output);
@@ -139,6 +164,7 @@ void SoundCues::AfterFrame(Scene& scene, window::SoundOutput& output) {
             Cue(Cue::Drain, frame, output);
             lastDrainFrame_ = frame;
         }
+        if (fired) Cue(Cue::Shot, frame, output);
         if (night && !night_) Cue(Cue::Night, frame, output);
         if (!night && night_) Cue(Cue::Day, frame, output);
         if (hp && health < health_) Cue(health <= 0 ? Cue::Death : Cue::Hit, frame, output);

@@ -1,8 +1,8 @@
 #pragma once
 // What the game sounds like: watches the game from frame to frame and starts
 // the sound of what happened (a slime caught, gold earned or paid, a
-// purchase, the day or the night coming, the player hit or dead, a button
-// tapped), and keeps the player's sound setting in a small file beside the
+// purchase, a turret's shot, the day or the night coming, the player hit or
+// dead, a button tapped), and keeps the player's sound setting in a small file beside the
 // save, outside the game's own keys, so a new game keeps it.
 
 #include <cstdint>
@@ -40,6 +40,8 @@ public:
 
 private:
     void Cue(window::Cue cue, std::int64_t frame, window::SoundOutput& output);
+    // Whether a turret's bullet is in flight that was not last frame; the ones in flight are kept for the next.
+    bool TurretFired(const Scene& scene);
 
     std::filesystem::path settingsFile_;
     bool first_ = true;
@@ -48,6 +50,7 @@ private:
     bool night_ = false, buyShown_ = false, soundOn_ = true;
     std::int64_t lastDrainFrame_ = -100, lastCoinFrame_ = -100;
     std::vector<std::pair<window::Cue, std::int64_t>> played_;
+    std::vector<const void*> shots_, shotsNow_;  // turret bullets in flight, last frame and this one
 };
 
 }  // namespace islet::app

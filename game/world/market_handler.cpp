@@ -159,6 +159,13 @@ void MarketHandler::LoadCompanion(islet::Transform& posToSpawn) {
     PlaceCompanion(posToSpawn);
 }
 
+std::optional<int> MarketHandler::NextPrice(const islet::Button& row) const {
+    if (&row == jarButton.get() && (curJarLevel == 1 || curJarLevel == 2)) return jarPrice;
+    if (&row == vacuumButton.get() && curVacuumLevel >= 1 && curVacuumLevel <= kVacuumPurchases) return vacuumPrice;
+    if (&row == companionButton.get() && !companionPlaced_ && companionSpawnPos) return kCompanionPrice;
+    return std::nullopt;
+}
+
 SlimePickUpHandler* MarketHandler::Jar() const {
     if (const Player* carrier = player.get()) return carrier->GetComponent<SlimePickUpHandler>();
     GameManager* hub = GameManager::Instance.get();

@@ -6,6 +6,7 @@
 // price; a complete row empties its price label and stops responding. A
 // purchase needs more gold than its price (equal is not enough).
 
+#include <optional>
 #include <string>
 
 #include "engine/core/color.h"
@@ -58,9 +59,14 @@ public:
     // Restores the bought companion at posToSpawn, without payment.
     void LoadCompanion(islet::Transform& posToSpawn);
 
+    // The price of the next step of the row that button shows; none once the row is complete or for a button
+    // that is not one of the rows.
+    std::optional<int> NextPrice(const islet::Button& row) const;
+    // Whether the ledger holds more gold than price, as every row asks.
+    bool CanPay(int price) const;
+
 private:
     SlimePickUpHandler* Jar() const;
-    bool CanPay(int price) const;
     void Pay(int price);
     void SetWaitTime(float seconds);
     void PlaceCompanion(const islet::Transform& at);

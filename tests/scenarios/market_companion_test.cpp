@@ -145,7 +145,12 @@ TEST_F(MarketCompanionTest, TooLittleGoldBuysNothingAtTheStall) {
     EXPECT_EQ(Gold(), 40);
     EXPECT_EQ(game::GameManager::Instance->companion.get(), nullptr);
     EXPECT_EQ(Text(std::string(kMenu) + "/JarRow/Price"), "40 coins");
-    EXPECT_TRUE(Interactable("CompanionRow"));
+    // Both rows are drawn disabled for want of gold, still offered, and the taps said why under each.
+    for (const char* row : {"JarRow", "CompanionRow"}) {
+        EXPECT_FALSE(Interactable(row)) << row;
+        EXPECT_EQ(Text(std::string(kMenu) + "/" + row + "/Notice"), "Not enough gold") << row;
+    }
+    EXPECT_EQ(Text(std::string(kMenu) + "/CompanionRow/Price"), "60 coins");
     for (const char* key : {"JarUnlocked", "CompanionUnlocked"}) EXPECT_FALSE(Prefs::Of(scene).HasKey(key)) << key;
 }
 

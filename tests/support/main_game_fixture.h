@@ -13,6 +13,7 @@
 #include "engine/data/game_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
 #include "tests/support/scene_fixture.h"
 
 namespace islet::testing {
@@ -58,7 +59,8 @@ protected:
     void Tap(const std::string& path) {
         Button* button = Get<Button>(path);
         ASSERT_NE(button, nullptr) << path;
-        button->OnTap();
+        // As the window and input scripts tap: every component of the button's object hears it.
+        TapObject(button->object());
     }
     // The text of the screen or world label at path.
     std::string Text(const std::string& path) const {

@@ -9,10 +9,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "engine/ui/ui_system.h"
 #include "game/common/game_manager.h"
 #include "game/common/score_handler.h"
 #include "game/player/player.h"
 #include "game/player/slime_pick_up_handler.h"
+#include "game/world/buy_button_state.h"
 #include "game/world/market_handler.h"
 #include "tests/support/game_builders.h"
 #include "tests/support/scene_fixture.h"
@@ -283,6 +285,87 @@ TEST_F(MarketTest, LoadCompanionPlacesItWhereItIsToldWithoutPaymentOrKey) {
     Own(500);
     market->GetCompanion();
     EXPECT_EQ(Companions(), 1) << "a restored companion is not sold again";
+}
+
+// In the window each row carries a buy button state: drawn disabled while the gold is short, a tap then says why
+// under the row, and a complete row keeps the market's own look.
+TEST_F(MarketTest, RowsShowWhenTheGoldIsShortAndATapOnOneSaysWhy) {
+    const Color kShort{0.5f, 0.5f, 0.5f, 0.7f};
+    struct Shown {
+        Row* row;
+        const char* op;
+        BuyButtonState* state = nullptr;
+        islet::TextLabel* notice = nullptr;
+    } rows[] = {{&jarRow, "UpgradeJar"}, {&vacuumRow, "UpgradeVacuum"}, {&companionRow, "GetCompanion"}};
+    for (Shown& r : rows) {
+        r.row->button->target = market;
+        r.row->button->op = r.op;
+        r.row->button->disabledColor = kUntinted;
+        SceneObject& object = r.row->button->object();
+        r.notice = scene.CreateObject("Notice", &object.transform())->AddComponent<islet::TextLabel>();
+        r.state = object.AddComponent<BuyButtonState>();
+        r.state->market = market;
+        r.state->notice = r.notice;
+        r.state->shortColor = kShort;
+    }
+    Shown& jarShown = rows[0];
+    Shown& vacuumShown = rows[1];
+
+    struct Case {
+        int gold;
+        bool jar, vacuum, companion;  // drawn usable
+    } cases[] = {
+        {0, false, false, false},
+        {30, false, false, false},  // the vacuum's price exactly is not enough
+        {31, false, true, false},
+        {41, true, true, false},
+        {61, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.gold) + " gold");
+        Own(c.gold);
+        Frame();
+        const bool usable[] = {c.jar, c.vacuum, c.companion};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(rows[i].row->button->interactable, usable[i]) << rows[i].op;
+            EXPECT_EQ(rows[i].row->button->tint(), usable[i] ? Color::White() : kShort) << rows[i].op;
+        }
+    }
+
+    // A tap on a row the gold does not pay for buys nothing and says why, under that row only, for a moment.
+    Own(40);
+    Frame();
+    islet::TapObject(jarShown.row->button->object());
+    EXPECT_EQ(ledger->ownedGold, 40);
+    EXPECT_EQ(market->curJarLevel, 1);
+    EXPECT_EQ(jarShown.notice->text, "Not enough gold");
+    EXPECT_EQ(vacuumShown.notice->text, "");
+    Frames(static_cast<int>(jarShown.state->noticeSeconds * 60) + 2);
+    EXPECT_EQ(jarShown.notice->text, "");
+
+    // A purchase that leaves too little for the next step says nothing; the row then shows the shortfall.
+    Own(100);
+    Frame();
+    islet::TapObject(jarShown.row->button->object());
+    EXPECT_EQ(market->curJarLevel, 2);
+    EXPECT_EQ(ledger->ownedGold, 60);
+    EXPECT_EQ(jarShown.notice->text, "");
+    Frame();
+    EXPECT_FALSE(jarShown.row->button->interactable);
+    EXPECT_EQ(jarShown.row->button->tint(), kShort) << "80 coins asked, 60 owned";
+
+    // A complete row stays as the market left it, whatever the gold, and a tap on it says nothing.
+    Own(1000);
+    Frame();
+    for (int i = 0; i < 3; ++i) islet::TapObject(vacuumShown.row->button->object());
+    EXPECT_EQ(market->curVacuumLevel, 4);
+    Own(0);
+    Frames(2);
+    islet::TapObject(vacuumShown.row->button->object());
+    EXPECT_FALSE(vacuumShown.row->button->interactable);
+    EXPECT_EQ(vacuumShown.row->button->tint(), kUntinted) << "the complete row's own tint shows as it is";
+    EXPECT_EQ(vacuumShown.row->image->color, kMax);
+    EXPECT_EQ(vacuumShown.notice->text, "");
 }
 
 }  // namespace
