@@ -19,7 +19,8 @@ ISLET_REGISTER(WorldText) {
         .Field("characterSize", &WorldText::characterSize)
         .Field("anchor", &WorldText::anchor)
         .Field("alignment", &WorldText::alignment)
-        .Field("sortingOrder", &WorldText::sortingOrder);
+        .Field("sortingOrder", &WorldText::sortingOrder)
+        .Field("backColor", &WorldText::backColor);
 }
 
 WorldText* CreateWorldText(Scene& scene, const std::string& text, Transform* parent, const Vec3& localPosition, int fontSize,

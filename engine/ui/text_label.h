@@ -36,6 +36,7 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     int sortingOrder = 0;  // higher draws over lower
+    Color backColor{0, 0, 0, 0};  // a badge behind the text, laid out with it (a price sign); clear draws none
 };
 
 // Creates an object carrying a WorldText with these settings, at localPosition under parent (or the root).

@@ -56,9 +56,19 @@ ImU32 OutlineColor(ImU32 color) {
 }
 
 // Text aligned inside a box, line by line, so centred and right-aligned lines each align, drawn over its outline.
+// A line wider than the box makes the whole text smaller until it fits, rather than run into its neighbour (a
+// market row's title names the level reached).
 void DrawAlignedText(ImDrawList& draw, ImFont* font, float size, const Box& box, TextAnchor alignment, ImU32 color,
                      std::string_view text) {
     if (text.empty() || size <= 0.5f) return;
+    const float boxWidth = box.max.x - box.min.x;
+    float widest = 0;
+    for (std::size_t from = 0; from <= text.size();) {
+        std::size_t to = std::min(text.find('\n', from), text.size());
+        widest = std::max(widest, font->CalcTextSizeA(size, 1e9f, 0, text.data() + from, text.data() + to).x);
+        from = to + 1;
+    }
+    if (boxWidth > 0 && widest > boxWidth + 0.5f) size *= boxWidth / widest;
     const ImU32 rim = OutlineColor(color);
     const float o = std::max(1.0f, std::round(size * 0.045f));
     // Four diagonal copies read as a rim at these sizes and cost half of eight.
@@ -141,6 +151,19 @@ void DrawMoon(ImDrawList& draw, ImVec2 c, float r, ImU32 background) {
     draw.AddCircleFilled(ImVec2(c.x + r * 0.3f, c.y - r * 0.18f), r * 0.54f, background, 24);
     draw.AddCircleFilled(ImVec2(c.x - r * 0.75f, c.y + r * 0.55f), r * 0.06f, IM_COL32(255, 255, 255, 200), 8);
     draw.AddCircleFilled(ImVec2(c.x + r * 0.7f, c.y + r * 0.65f), r * 0.05f, IM_COL32(255, 255, 255, 170), 8);
+}
+
+// A world label's badge (a price sign): a round-ended plate on a soft shadow, with a darker rim.
+void DrawBadge(ImDrawList& draw, const Box& box, ImU32 color) {
+    const float h = box.max.y - box.min.y;
+    const float round = h * 0.5f;
+    const float rim = std::max(1.5f, h * 0.06f);
+    const int alpha = static_cast<int>((color >> 24) & 0xFF);
+    draw.AddRectFilled(ImVec2(box.min.x + 1, box.min.y + rim + 1), ImVec2(box.max.x + 1, box.max.y + rim + 1),
+                       IM_COL32(0, 0, 0, alpha / 4), round);
+    draw.AddRectFilled(box.min, box.max, Scaled(color, 0.72f), round);
+    draw.AddRectFilled(ImVec2(box.min.x + rim, box.min.y + rim), ImVec2(box.max.x - rim, box.max.y - rim), color,
+                       round - rim);
 }
 
 // Three bars: the menu.
@@ -243,6 +266,11 @@ void HudPainter::PaintWorldTexts(const CameraView& camera, ImDrawList& draw, ImF
     for (const PlacedLabel& label : layout_.labels) {
         if (!label.shown) continue;
         Box box = ToBox(label.rect, screenHeight);
+        if (label.text->backColor.a > 0) {
+            DrawBadge(draw, box, ToImColor(label.text->backColor));
+            box = {ImVec2(box.min.x + label.padX, box.min.y + label.padY),
+                   ImVec2(box.max.x - label.padX, box.max.y - label.padY)};
+        }
         DrawAlignedText(draw, font, label.size, box, label.text->alignment, ToImColor(label.text->color),
                         label.text->text);
     }

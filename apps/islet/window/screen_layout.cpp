@@ -16,6 +16,9 @@ namespace {
 constexpr float kBackdropShare = 0.45f;
 // Labels keep this many pixels from the display and from each other.
 constexpr float kLabelMargin = 4;
+// A badge's margin around its text, in text heights.
+constexpr float kBadgePadX = 0.45f;
+constexpr float kBadgePadY = 0.18f;
 
 template <class T>
 T* As(Component& c) {
@@ -70,7 +73,8 @@ void ScreenLayout::Build(const HudItems& items, const CameraView& camera, const 
     const float width = static_cast<float>(camera.width), height = static_cast<float>(camera.height);
     for (Canvas* canvas : items.canvases) CollectPieces(*canvas, width * height);
 
-    const float maxSize = height * 0.1f;
+    // Of the shorter side: on a phone held upright a tenth of the height made a sign a quarter of the width.
+    const float maxSize = std::min(width, height) * 0.1f;
     for (WorldText* text : items.worldTexts) {
         if (text->text.empty() || text->color.a <= 0) continue;
         Vec3 at = text->transform().position();
@@ -94,6 +98,12 @@ void ScreenLayout::Build(const HudItems& items, const CameraView& camera, const 
         PlacedLabel placed;
         placed.text = text;
         placed.size = size;
+        if (text->backColor.a > 0) {
+            placed.padX = size * kBadgePadX;
+            placed.padY = size * kBadgePadY;
+            w += 2 * placed.padX;
+            h += 2 * placed.padY;
+        }
         // A label whose point is on the screen is kept whole on it: a sign on a tile at the edge of the
         // view slides inward rather than lose its first digits.
         if (screen.x < 0 || screen.x > width || screen.y < 0 || screen.y > height) continue;

@@ -6,9 +6,10 @@
 //   element with an image or text, and the joystick; backdrops that span
 //   most of the screen do not count, the labels are drawn under them;
 // - each world label's box at its size on screen (never smaller than can be
-//   read, never larger than a tenth of the screen's height), and whether it
-//   is shown: not when it would cover a piece of the display, nor when it
-//   would overlap a label nearer the camera.
+//   read, never larger than a tenth of the screen's shorter side), its
+//   badge included when it has one (a price sign), kept whole on the
+//   screen, and whether it is shown: not when it would cover a piece of the
+//   display, nor when it would overlap a label nearer the camera.
 
 #include <functional>
 #include <string_view>
@@ -37,7 +38,9 @@ struct HudPiece {
 
 struct PlacedLabel {
     const WorldText* text = nullptr;
-    ScreenRect rect;
+    ScreenRect rect;     // what the label covers, its badge included
+    float padX = 0;      // the badge's margin around the text, across
+    float padY = 0;      // and up
     float size = 0;      // text height in pixels
     float distance = 0;  // from the camera
     bool shown = false;
