@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "apps/islet/window/scene_painter.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/present/renderer.h"
 #include "engine/ui/text_label.h"
+#include "game/common/game_manager.h"
+#include "game/defence/day_night_cycle.h"
 #include "tests/support/main_game_fixture.h"
 
 namespace islet::window {
@@ -52,18 +56,28 @@ protected:
         int shown = 0;
         const ScreenRect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
         for (const HudPiece& piece : layout.pieces) {
+            // A coin of the coin flight sets off from where its gold was earned, on the screen or off it.
+            if (piece.object->name == "Coin") continue;
             SCOPED_TRACE(piece.object->Path() + " " + Describe(piece.rect));
             EXPECT_GE(piece.rect.x, -0.5f);
             EXPECT_GE(piece.rect.y, -0.5f);
             EXPECT_LE(piece.rect.x + piece.rect.width, screen.width + 0.5f);
             EXPECT_LE(piece.rect.y + piece.rect.height, screen.height + 0.5f);
         }
+        const float largest = 0.1f * static_cast<float>(std::min(size.width, size.height));
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
             const PlacedLabel& label = layout.labels[i];
             if (!label.shown) continue;
             ++shown;
             SCOPED_TRACE(label.text->object().Path() + " \"" + label.text->text + "\" " + Describe(label.rect));
             EXPECT_GE(label.size, kMinLabelPixels);
+            EXPECT_LE(label.size, largest + 0.01f) << "a sign near the camera stays a sign, not a wall";
+            // A badge is laid out with its text: the rectangle kept off the display is the whole sign.
+            if (label.text->backColor.a > 0) {
+                EXPECT_GE(label.rect.width, Measure(label.size, label.text->text) + 2 * label.padX - 0.01f);
+                EXPECT_GT(label.padX, 0);
+                EXPECT_GT(label.padY, 0);
+            }
             EXPECT_GE(label.rect.x, 0);
             EXPECT_GE(label.rect.y, 0);
             EXPECT_LE(label.rect.x + label.rect.width, screen.width);
@@ -117,6 +131,59 @@ TEST_F(ScreenLayoutTest, FiveOwnedTilesAndTheirOffersStayReadable) {
     RunFor(1.0);
     for (const Size& size : kSizes) {
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        Lay(size);
+        ExpectReadable(size, 1);
+    }
+}
+
+// A price sign is its label on a badge, nothing in the world stands for it: a disc under the joystick or half
+// off the screen is what the layout cannot move.
+TEST_F(ScreenLayoutTest, PriceSignsAreBadgesTheLayoutPlaces) {
+    Load(kGameScene);
+    RunFor(0.5);
+    int signs = 0;
+    scene.ForEachObject([&](SceneObject& object) {
+        if (object.name != "PriceMarker") return;
+        for (Transform* child : object.transform().children()) {
+            SCOPED_TRACE(child->object().Path());
+            EXPECT_EQ(child->object().GetComponentInChildren<MeshRenderer>(true), nullptr);
+            if (const WorldText* price = child->object().GetComponent<WorldText>()) {
+                EXPECT_GT(price->backColor.a, 0.5f);
+                ++signs;
+            }
+        }
+    });
+    EXPECT_GT(signs, 10);
+}
+
+// Beside the first turret, where the upgrade panel opens over the eastern tiles' signs, by day and then at
+// night with the enemies in view.
+TEST_F(ScreenLayoutTest, BesideTheTurretByDayAndByNightSignsKeepOffThePanels) {
+    PreferenceStore& prefs = Prefs::Of(scene);
+    prefs.SetInt("FirstTurretUnlocked", 1);
+    prefs.SetInt("MapTile13", 13);
+    prefs.SetInt("Turret1", 1);
+    prefs.SetInt("SlimeFarm1", 1);
+    prefs.SetInt("Score", 40);
+    Load(kGameScene);
+    RunFor(1.0);
+    Object("/Player")->transform().SetPosition({11.2f, 0.02f, 1.6f});
+    RunFor(0.5);
+    ASSERT_TRUE(Active("/Hud/UpgradePanel/UpgradeButton")) << "the player stands at the turret";
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", by day");
+        Lay(size);
+        EXPECT_TRUE(HasPiece("/Hud/UpgradePanel/UpgradeButton"));
+        ExpectReadable(size, 1);
+    }
+    game::GameManager::Instance->DayNightCycle->SetNight();
+    RunFor(6.0);
+    Object("/Player")->transform().SetPosition({11.2f, 0.02f, 1.6f});
+    RunFor(0.2);
+    int enemies = static_cast<int>(scene.FindObjectsWithTag("Enemy").size());
+    EXPECT_GT(enemies, 0) << "the night has come with its enemies";
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", by night");
         Lay(size);
         ExpectReadable(size, 1);
     }
