@@ -64,7 +64,7 @@ protected:
             EXPECT_LE(piece.rect.x + piece.rect.width, screen.width + 0.5f);
             EXPECT_LE(piece.rect.y + piece.rect.height, screen.height + 0.5f);
         }
-        const float largest = 0.1f * static_cast<float>(std::min(size.width, size.height));
+        const float largest = kMaxLabelShare * static_cast<float>(std::min(size.width, size.height));
         for (std::size_t i = 0; i < layout.labels.size(); ++i) {
             const PlacedLabel& label = layout.labels[i];
             if (!label.shown) continue;
@@ -157,7 +157,7 @@ TEST_F(ScreenLayoutTest, PriceSignsAreBadgesTheLayoutPlaces) {
 }
 
 // Beside the first turret, where the upgrade panel opens over the eastern tiles' signs, by day and then at
-// night with the enemies in view.
+// night with the enemies in view; no sign grows past its share of the shorter side.
 TEST_F(ScreenLayoutTest, BesideTheTurretByDayAndByNightSignsKeepOffThePanels) {
     PreferenceStore& prefs = Prefs::Of(scene);
     prefs.SetInt("FirstTurretUnlocked", 1);

@@ -73,8 +73,8 @@ void ScreenLayout::Build(const HudItems& items, const CameraView& camera, const 
     const float width = static_cast<float>(camera.width), height = static_cast<float>(camera.height);
     for (Canvas* canvas : items.canvases) CollectPieces(*canvas, width * height);
 
-    // Of the shorter side: on a phone held upright a tenth of the height made a sign a quarter of the width.
-    const float maxSize = std::min(width, height) * 0.1f;
+    // Of the shorter side: on a phone held upright a share of the height made a sign a quarter of the width.
+    const float maxSize = std::min(width, height) * kMaxLabelShare;
     for (WorldText* text : items.worldTexts) {
         if (text->text.empty() || text->color.a <= 0) continue;
         Vec3 at = text->transform().position();

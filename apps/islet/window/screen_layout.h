@@ -6,7 +6,7 @@
 //   element with an image or text, and the joystick; backdrops that span
 //   most of the screen do not count, the labels are drawn under them;
 // - each world label's box at its size on screen (never smaller than can be
-//   read, never larger than a tenth of the screen's shorter side), its
+//   read, never larger than kMaxLabelShare of the screen's shorter side), its
 //   badge included when it has one (a price sign), kept whole on the
 //   screen, and whether it is shown: not when it would cover a piece of the
 //   display, nor when it would overlap a label nearer the camera.
@@ -47,6 +47,8 @@ struct PlacedLabel {
 };
 
 inline constexpr float kMinLabelPixels = 18;
+// The largest label, as a share of the screen's shorter side.
+inline constexpr float kMaxLabelShare = 0.085f;
 
 struct ScreenLayout {
     std::vector<HudPiece> pieces;
