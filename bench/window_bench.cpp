@@ -125,6 +125,7 @@ void BuildIsland(Scene& scene) {
         text->text = std::to_string(50 + i * 10);
         text->fontSize = 30;
         text->characterSize = 0.05f;
+        text->backColor = {1, 0.79f, 0.16f, 0.95f};  // drawn on their badge, as the game's are
     }
     Mesh(scene, "Player", nullptr, PrimitiveMesh::Capsule, {0, 1, 0}, {1, 1, 1}, farm);
     scene.FindByPath("/Player")->AddComponent<BlobShadow>();

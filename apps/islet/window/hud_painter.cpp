@@ -61,31 +61,36 @@ ImU32 OutlineColor(ImU32 color) {
 void DrawAlignedText(ImDrawList& draw, ImFont* font, float size, const Box& box, TextAnchor alignment, ImU32 color,
                      std::string_view text) {
     if (text.empty() || size <= 0.5f) return;
-    const float boxWidth = box.max.x - box.min.x;
+    // Each line measured once: widths grow with the size, so a text made smaller keeps its lines' proportions.
+    constexpr int kMeasuredLines = 8;
+    float widths[kMeasuredLines] = {};
+    int lines = 0;
     float widest = 0;
-    for (std::size_t from = 0; from <= text.size();) {
+    for (std::size_t from = 0; from <= text.size(); ++lines) {
         std::size_t to = std::min(text.find('\n', from), text.size());
-        widest = std::max(widest, font->CalcTextSizeA(size, 1e9f, 0, text.data() + from, text.data() + to).x);
+        float w = font->CalcTextSizeA(size, 1e9f, 0, text.data() + from, text.data() + to).x;
+        if (lines < kMeasuredLines) widths[lines] = w;
+        widest = std::max(widest, w);
         from = to + 1;
     }
-    if (boxWidth > 0 && widest > boxWidth + 0.5f) size *= boxWidth / widest;
+    const float boxWidth = box.max.x - box.min.x;
+    const float fit = boxWidth > 0 && widest > boxWidth + 0.5f ? boxWidth / widest : 1.0f;
+    size *= fit;
     const ImU32 rim = OutlineColor(color);
     const float o = std::max(1.0f, std::round(size * 0.045f));
     // Four diagonal copies read as a rim at these sizes and cost half of eight.
     static constexpr float kRim[4][2] = {{-0.8f, -0.8f}, {0.8f, -0.8f}, {-0.8f, 0.8f}, {0.8f, 0.8f}};
     const ImVec2 align = AnchorFractions(alignment);
     const float lineHeight = size;
-    int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
     float blockHeight = lineHeight * static_cast<float>(lines);
     float y = box.min.y + (box.max.y - box.min.y - blockHeight) * align.y;
     std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+    for (int line = 0; start <= text.size(); ++line) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
         const char* b = text.data() + start;
         const char* e = text.data() + end;
-        float width = font->CalcTextSizeA(size, 1e9f, 0, b, e).x;
-        float x = box.min.x + (box.max.x - box.min.x - width) * align.x;
+        float width = line < kMeasuredLines ? widths[line] * fit : font->CalcTextSizeA(size, 1e9f, 0, b, e).x;
+        float x = box.min.x + (boxWidth - width) * align.x;
         ImVec2 at(std::round(x), std::round(y));
         for (const auto& d : kRim) draw.AddText(font, size, ImVec2(at.x + d[0] * o, at.y + d[1] * o), rim, b, e);
         draw.AddText(font, size, at, color, b, e);
