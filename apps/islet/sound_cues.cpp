@@ -72,6 +72,15 @@ bool TappedAButton(Scene& scene) {
     return false;
 }
 
+// Whether the pointer went down or a finger touched this frame.
+bool Pressed(Scene& scene) {
+    const Input& input = Input::Of(scene);
+    if (input.pointerPressedThisFrame()) return true;
+    for (const Touch& t : input.touches())
+        if (t.phase == Touch::Phase::Began) return true;
+    return false;
+}
+
 }  // namespace
 
 std::filesystem::path SettingsPathFor(const std::string& storePath) {
@@ -168,10 +177,14 @@ void SoundCues::AfterFrame(Scene& scene, window::SoundOutput& output) {
         if (night && !night_) Cue(Cue::Night, frame, output);
         if (!night && night_) Cue(Cue::Day, frame, output);
         if (hp && health < health_) Cue(health <= 0 ? Cue::Death : Cue::Hit, frame, output);
-        if (TappedAButton(scene)) Cue(Cue::Tap, frame, output);
     }
+    // A tap that loads another scene (New game, Continue, Main menu) finds the new scene's display under the
+    // finger, so a press on the frame the scene changed counts as the button's.
+    const bool sceneChanged = scene.buildIndex() != buildIndex_;
+    if (!first_ && (TappedAButton(scene) || (sceneChanged && Pressed(scene)))) Cue(Cue::Tap, frame, output);
     output.SetNight(night);
     first_ = false;
+    buildIndex_ = scene.buildIndex();
     ledger_ = ledger;
     gold_ = gold;
     jar_ = jar;

@@ -45,6 +45,7 @@ private:
 
     std::filesystem::path settingsFile_;
     bool first_ = true;
+    int buildIndex_ = -1;           // the scene of the last frame
     const void* ledger_ = nullptr;  // whose counts gold_ and jar_ are: a new scene's ledger starts afresh
     int gold_ = 0, jar_ = 0, health_ = 0;
     bool night_ = false, buyShown_ = false, soundOn_ = true;

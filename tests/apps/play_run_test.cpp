@@ -286,6 +286,37 @@ TEST(PlaySound, ACatchIsHeardInTheWrittenStreamAtItsFrame) {
     EXPECT_LT(Rms(floats, start - 2 * kSamplesPerFrame, kSamplesPerFrame), 2 * before) << "and not before it";
 }
 
+// The cues a night beside the first turret brings, on a store with the turret bought: the tap on Continue
+// that loads the island (the new scene is under the pointer by the time the frame is heard), the night, and
+// the turret's shots at the enemies that come for the player.
+TEST(PlaySound, ANightBesideTheTurretIsHeardFromTheTapOnContinueToTheShots) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
+    if (!HaveMainGame()) GTEST_SKIP() << "content/main does not exist yet";
+    std::filesystem::path folder = TempPath("islet_night_cues", "");
+    std::filesystem::create_directories(folder);
+    std::string store = (folder / "main.sqlite3").string(), script = (folder / "night.yaml").string();
+    for (const char* key : {"FirstTurretUnlocked 1", "MapTile13 13", "Turret1 1", "SlimeFarm1 1", "Score 10"}) {
+        std::string k(key);
+        std::size_t space = k.find(' ');
+        RunResult set = RunCommand(Islet("prefs --game main --prefs " + store + " set " + k.substr(0, space) +
+                                         " int " + k.substr(space + 1)));
+        ASSERT_EQ(set.code, 0) << set.output;
+    }
+    {
+        std::ofstream out(script);
+        out << "- {at: 1.0, key: B}\n- {at: 1.0, walk_to: [11.2, 1.6], radius: 0.3}\n";
+    }
+    // Continue sits 0.47 of the height up the default 540 x 960 window.
+    RunResult r = RunCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                             Islet("play --game main --prefs " + store + " --frames 420 --click 3:270:451 --input " +
+                                   script));
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("scene 1 "), std::string::npos) << "Continue loads the island\n" << r.output;
+    for (const char* cue : {"tap at frame 3,", "night at frame ", "shot at frame "})
+        EXPECT_NE(r.output.find(cue), std::string::npos) << cue << "\n" << r.output;
+}
+
 TEST(PlaySound, WithoutADeviceTheGamePlaysSilentAfterOneLine) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed: the window is not checked";
     RunResult r =
