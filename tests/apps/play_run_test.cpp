@@ -298,8 +298,8 @@ TEST(PlaySound, ANightBesideTheTurretIsHeardFromTheTapOnContinueToTheShots) {
     for (const char* key : {"FirstTurretUnlocked 1", "MapTile13 13", "Turret1 1", "SlimeFarm1 1", "Score 10"}) {
         std::string k(key);
         std::size_t space = k.find(' ');
-        RunResult set = RunCommand(Islet("prefs --game main --prefs " + store + " set " + k.substr(0, space) +
-                                         " int " + k.substr(space + 1)));
+        RunResult set = RunCommand(
+            Islet("prefs --game main --prefs " + store + " set " + k.substr(0, space) + " int " + k.substr(space + 1)));
         ASSERT_EQ(set.code, 0) << set.output;
     }
     {
@@ -307,9 +307,9 @@ TEST(PlaySound, ANightBesideTheTurretIsHeardFromTheTapOnContinueToTheShots) {
         out << "- {at: 1.0, key: B}\n- {at: 1.0, walk_to: [11.2, 1.6], radius: 0.3}\n";
     }
     // Continue sits 0.47 of the height up the default 540 x 960 window.
-    RunResult r = RunCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a " +
-                             Islet("play --game main --prefs " + store + " --frames 420 --click 3:270:451 --input " +
-                                   script));
+    RunResult r =
+        RunCommand("env SDL_AUDIODRIVER=dummy xvfb-run -a " +
+                   Islet("play --game main --prefs " + store + " --frames 420 --click 3:270:451 --input " + script));
     std::filesystem::remove_all(folder);
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("scene 1 "), std::string::npos) << "Continue loads the island\n" << r.output;
