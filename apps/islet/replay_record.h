@@ -1,0 +1,34 @@
+#pragma once
+// Recording a run for `islet replay`: made right after GameRunner::Open
+// succeeded (the store's keys are those it opened with), it hears the
+// scene's input until Finish writes the replay file with the final snapshot.
+
+#include <string>
+
+#include "apps/islet/game_runner.h"
+#include "apps/islet/replay_file.h"
+#include "engine/core/scene.h"
+#include "engine/input/input_record.h"
+
+namespace islet::app {
+
+class RunRecording {
+public:
+    // recordedBy names the verb ("islet run"); picksObjects: clicks tap objects, as in the window.
+    RunRecording(Scene& scene, const GameRunner& runner, const GameRunSettings& settings, std::string recordedBy,
+                 bool picksObjects);
+
+    // Writes the replay of every frame run so far, ending in snapshot; false after a message on
+    // standard error.
+    bool Finish(const std::string& file, const std::string& snapshot);
+
+private:
+    Replay replay_;
+    InputRecorder recorder_;
+};
+
+// Whether a file can be written there (its folder exists): checked before a run, so that an
+// hour's game is not lost to a typing slip. Prints why not, for verb.
+bool CanWriteNextTo(const std::string& file, const char* verb);
+
+}  // namespace islet::app
