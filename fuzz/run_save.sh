@@ -10,5 +10,5 @@ cd build
 mkdir -p corpus-save
 seconds="${1:-600}"
 jobs="${2:-3}"
-exec ./save_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=512 \
+exec ./save_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=512 -len_control=0 \
   -artifact_prefix=./save- -jobs="$jobs" -workers="$jobs" corpus-save ../corpus-save

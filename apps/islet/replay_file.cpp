@@ -146,6 +146,8 @@ Json CallJson(const InputCall& call) {
             return Json::array({"screen", static_cast<int>(call.value.x), static_cast<int>(call.value.y)});
         case InputCall::Kind::Tap:
             return Json::array({"tap", call.text, call.source});
+        case InputCall::Kind::Warning:
+            return Json::array({"warning", call.text});
         case InputCall::Kind::Call:
             return Json::array({"call", call.text, call.component, call.op, ArgKindName(call.arg.kind),
                                 ArgValue(call.arg), call.source});
@@ -238,6 +240,7 @@ InputCall ReadCall(const Json& call) {
         }
         return InputCall::Touches(touches);
     }
+    if (kind == "warning") return InputCall::Warning(ReadString(Item(call, 1, 2), "a warning"));
     if (kind == "tap") return InputCall::Tap(ReadString(Item(call, 1, 3), "a path"), ReadString(call[2], "a source"));
     if (kind == "call") {
         std::string path = ReadString(Item(call, 1, 7), "a path");

@@ -24,7 +24,9 @@ std::vector<std::string_view> Lines(const std::string& text) {
     return lines;
 }
 
-std::string Shown(const std::string& text) {
+std::string Shown(std::string text) {
+    // A raw line without the comma that ends it in its list.
+    if (!text.empty() && text.back() == ',') text.pop_back();
     if (text.size() <= kShown) return text;
     return text.substr(0, kShown) + "...";
 }

@@ -54,6 +54,11 @@ bool CallOperation(Scene& scene, const std::string& path, const std::string& com
     return true;
 }
 
+void DriverWarning(Scene& scene, const std::string& text) {
+    Tell(scene, InputCall::Warning(text));
+    scene.log.Warning(text);
+}
+
 bool CallOperation(Component& target, const std::string& op, const OpArg& arg, const std::string& source) {
     Scene& scene = target.scene();
     return CallOperation(scene, StablePath(target.object()), target.Type().name, op, arg, source);

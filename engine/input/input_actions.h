@@ -1,9 +1,11 @@
 #pragma once
 // What a driver of the game (an input script, an autoplayer, the window) does
-// to its objects directly, between frames: tapping an object and calling a
-// component's operation by name. Both are heard by the input's listener
-// before they act, so a replay recording holds them with the keys and the
-// pointer. Problems are logged as warnings that begin with source.
+// to its objects directly, between frames: tapping an object, calling a
+// component's operation by name, and warning in the scene's log. All are
+// heard by the input's listener before they act, so a replay recording holds
+// them with the keys and the pointer, and a replay's log (which snapshots
+// show) reads as the first run's. Problems are logged as warnings that begin
+// with source.
 
 #include <string>
 
@@ -19,6 +21,8 @@ void TapObject(Scene& scene, const std::string& path, const std::string& source)
 // with arg. False, after a warning, when nothing fits or the argument does not.
 bool CallOperation(Scene& scene, const std::string& path, const std::string& component, const std::string& op,
                    const OpArg& arg, const std::string& source);
+// A warning of the driver's own in the scene's log ("input script: chase X finds nothing left to chase").
+void DriverWarning(Scene& scene, const std::string& text);
 // The same for a component in hand (the window's pause); heard with the component's object path.
 bool CallOperation(Component& target, const std::string& op, const OpArg& arg, const std::string& source);
 

@@ -69,6 +69,13 @@ InputCall InputCall::Call(const std::string& path, const std::string& component,
     return call;
 }
 
+InputCall InputCall::Warning(const std::string& text) {
+    InputCall call;
+    call.kind = Kind::Warning;
+    call.text = text;
+    return call;
+}
+
 bool SameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -126,6 +133,9 @@ void ReplayCalls(Scene& scene, const std::vector<InputCall>& calls) {
                 break;
             case InputCall::Kind::Call:
                 CallOperation(scene, call.text, call.component, call.op, call.arg, call.source);
+                break;
+            case InputCall::Kind::Warning:
+                DriverWarning(scene, call.text);
                 break;
         }
     }

@@ -17,7 +17,7 @@
 namespace islet {
 
 struct InputCall {
-    enum class Kind { Press, Release, Pointer, Touches, Joystick, ScreenSize, Tap, Call };
+    enum class Kind { Press, Release, Pointer, Touches, Joystick, ScreenSize, Tap, Call, Warning };
     Kind kind = Kind::Press;
     std::string text;   // Press, Release: the key; Tap, Call: the object's path
     Vec2 value{0, 0};   // Pointer: pixels; Joystick: axes; ScreenSize: width and height
@@ -36,6 +36,7 @@ struct InputCall {
     static InputCall Tap(const std::string& path, const std::string& source);
     static InputCall Call(const std::string& path, const std::string& component, const std::string& op,
                           const OpArg& arg, const std::string& source);
+    static InputCall Warning(const std::string& text);
 };
 
 bool operator==(const InputCall& a, const InputCall& b);

@@ -67,7 +67,7 @@ void InputScriptPlayer::Steer() {
     Input& input = Input::Of(scene_);
     SceneObject* player = scene_.FindWithTag("Player");
     if (!player) {
-        if (!warnedNoPlayer_) scene_.log.Warning("input script: walk_to finds no object tagged Player");
+        if (!warnedNoPlayer_) DriverWarning(scene_, "input script: walk_to finds no object tagged Player");
         warnedNoPlayer_ = true;
         input.SetScriptedJoystick(Vec2(0, 0), false);
         walking_ = false;
@@ -75,7 +75,7 @@ void InputScriptPlayer::Steer() {
     }
     Vec3 at = player->transform().position();
     if (!chasedType_.empty() && !ChaseTarget(at, walkTarget_)) {
-        scene_.log.Warning("input script: chase " + chasedType_ + " finds nothing left to chase");
+        DriverWarning(scene_, "input script: chase " + chasedType_ + " finds nothing left to chase");
         input.SetScriptedJoystick(Vec2(0, 0), false);
         walking_ = false;
         return;

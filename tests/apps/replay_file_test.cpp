@@ -39,7 +39,8 @@ Replay Sample() {
                       {InputCall::Tap("/Hud/Buy Button[1]", "input script"),
                        InputCall::Call("/GameManager", "", "AddGoldDebug", OpArg{}, "autoplay"),
                        InputCall::Call("/A", "Thing", "Say", text, "input script"),
-                       InputCall::Call("/A", "Thing", "Scale", number, "window")}},
+                       InputCall::Call("/A", "Thing", "Scale", number, "window"),
+                       InputCall::Warning("input script: chase X finds nothing left to chase")}},
     };
     r.frames = 12;
     r.snapshot = "{\"time\":0.2,\n\"log\":[]}\n";

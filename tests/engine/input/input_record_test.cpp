@@ -55,7 +55,10 @@ void Drive(Scene& scene, const InputCall& call) {
     Input& input = Input::Of(scene);
     switch (call.kind) {
         case InputCall::Kind::Tap: TapObject(scene, call.text, call.source); break;
-        case InputCall::Kind::Call: CallOperation(scene, call.text, call.component, call.op, call.arg, call.source); break;
+        case InputCall::Kind::Call:
+            CallOperation(scene, call.text, call.component, call.op, call.arg, call.source);
+            break;
+        case InputCall::Kind::Warning: DriverWarning(scene, call.text); break;
         case InputCall::Kind::Press: input.PressKey(call.text); break;
         default: ReplayCalls(scene, {call}); break;
     }
@@ -75,7 +78,7 @@ TEST_F(InputRecordTest, AReplayShowsTheSceneTheSameInputFrameForFrame) {
         {{InputCall::Joystick(Vec2(0.6f, -0.8f), true), InputCall::Tap("/Diary", "test")}},
         {{InputCall::Call("/Diary", "InputDiary", "Add", IntArg(7), "test"), InputCall::Pointer(Vec2(10, 20), false)}},
         {{InputCall::Touches({Touch{2, Vec2(9, 9), Touch::Phase::Ended}}), InputCall::Release("Left")}, 0.05f},
-        {{InputCall::Joystick(Vec2(0, 0), false), InputCall::Tap("/Nowhere", "test")}},
+        {{InputCall::Joystick(Vec2(0, 0), false), InputCall::Warning("test: lost"), InputCall::Tap("/Nowhere", "test")}},
         {{}},
     };
     InputDiary& recorded = Diary(scene);
@@ -102,7 +105,9 @@ TEST_F(InputRecordTest, AReplayShowsTheSceneTheSameInputFrameForFrame) {
     EXPECT_EQ(again.time.unscaledTime, scene.time.unscaledTime);
     EXPECT_EQ(replayed.taps, 1);
     EXPECT_EQ(replayed.sum, 7);
-    // A tap of nothing warns in the replay as it did first.
+    // The driver's warnings and a tap of nothing warn in the replay as they did first.
+    ASSERT_GE(again.log.lines().size(), 2u);
+    EXPECT_EQ(again.log.lines().end()[-2].text, "test: lost");
     EXPECT_EQ(again.log.lines().back().text, "test: tap /Nowhere names no object now");
 }
 
