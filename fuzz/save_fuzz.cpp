@@ -36,14 +36,13 @@ namespace {
 
 namespace key = game::prefkey;
 
-const char* const kFixedKeys[] = {key::score,          key::slimeCount,    key::capacity,         key::size,
-                                  key::vacuumSpeed,    key::vacuumUnlocked, key::jarUnlocked,     key::companionUnlocked,
-                                  key::slimeCapacity,  key::enemySpawnCount, key::dayNight,       key::firstTurretUnlocked};
-const char* const kFamilies[] = {key::mapTile,          key::mapTilePrice,       key::slimeFarm,
-                                 key::slimeFarmUpgrade, key::slimeFarmUpgradePrice, key::slimesInFarm,
-                                 key::turret,           key::turretUpgrade,      key::turretUpgradePrice,
-                                 key::medbay,           key::marketUnlocked,     key::event,
-                                 key::reward,           key::slimeCapacity};
+const char* const kFixedKeys[] = {key::score,         key::slimeCount,      key::capacity,    key::size,
+                                  key::vacuumSpeed,   key::vacuumUnlocked,  key::jarUnlocked, key::companionUnlocked,
+                                  key::slimeCapacity, key::enemySpawnCount, key::dayNight,    key::firstTurretUnlocked};
+const char* const kFamilies[] = {
+    key::mapTile,        key::mapTilePrice, key::slimeFarm,     key::slimeFarmUpgrade,   key::slimeFarmUpgradePrice,
+    key::slimesInFarm,   key::turret,       key::turretUpgrade, key::turretUpgradePrice, key::medbay,
+    key::marketUnlocked, key::event,        key::reward,        key::slimeCapacity};
 
 constexpr int kGameScene = 1;
 // A little over the scene's start: tiles unlock at 0.1 s, the walkable mesh at 0.2 s, farms reload at 0.3 s.
@@ -98,20 +97,27 @@ const Game& TheGame() {
 
 int PickId(FuzzedDataProvider& in, const std::vector<int>& ids) {
     switch (in.ConsumeIntegralInRange(0, 5)) {
-        case 0: return std::numeric_limits<int>::max();
-        case 1: return std::numeric_limits<int>::min();
-        case 2: return in.ConsumeIntegral<int>();
-        case 3: return in.ConsumeIntegralInRange(-3, 3);
-        default: return ids.empty() ? 0 : ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)];
+        case 0:
+            return std::numeric_limits<int>::max();
+        case 1:
+            return std::numeric_limits<int>::min();
+        case 2:
+            return in.ConsumeIntegral<int>();
+        case 3:
+            return in.ConsumeIntegralInRange(-3, 3);
+        default:
+            return ids.empty() ? 0 : ids[in.ConsumeIntegralInRange<std::size_t>(0, ids.size() - 1)];
     }
 }
 
 std::string PickKey(FuzzedDataProvider& in, const std::vector<int>& ids) {
     switch (in.ConsumeIntegralInRange(0, 9)) {
-        case 0: return in.ConsumeRandomLengthString(24);  // any bytes
+        case 0:
+            return in.ConsumeRandomLengthString(24);  // any bytes
         case 1:
         case 2:
-        case 3: return kFixedKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kFixedKeys) - 1)];
+        case 3:
+            return kFixedKeys[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kFixedKeys) - 1)];
         default:
             return key::Keyed(kFamilies[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kFamilies) - 1)],
                               PickId(in, ids));
@@ -120,25 +126,39 @@ std::string PickKey(FuzzedDataProvider& in, const std::vector<int>& ids) {
 
 std::int32_t PickInt(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 7)) {
-        case 0: return std::numeric_limits<std::int32_t>::max();
-        case 1: return std::numeric_limits<std::int32_t>::min();
-        case 2: return in.ConsumeIntegral<std::int32_t>();
-        case 3: return in.ConsumeIntegralInRange(-2, 2);
-        case 4: return in.ConsumeIntegralInRange(1'000'000, std::numeric_limits<std::int32_t>::max());
-        default: return in.ConsumeIntegralInRange(0, 20);
+        case 0:
+            return std::numeric_limits<std::int32_t>::max();
+        case 1:
+            return std::numeric_limits<std::int32_t>::min();
+        case 2:
+            return in.ConsumeIntegral<std::int32_t>();
+        case 3:
+            return in.ConsumeIntegralInRange(-2, 2);
+        case 4:
+            return in.ConsumeIntegralInRange(1'000'000, std::numeric_limits<std::int32_t>::max());
+        default:
+            return in.ConsumeIntegralInRange(0, 20);
     }
 }
 
 float PickFloat(FuzzedDataProvider& in) {
     switch (in.ConsumeIntegralInRange(0, 8)) {
-        case 0: return std::numeric_limits<float>::quiet_NaN();
-        case 1: return std::numeric_limits<float>::infinity();
-        case 2: return -std::numeric_limits<float>::infinity();
-        case 3: return std::numeric_limits<float>::max();
-        case 4: return std::numeric_limits<float>::denorm_min();
-        case 5: return -0.0f;
-        case 6: return in.ConsumeFloatingPoint<float>();
-        default: return static_cast<float>(in.ConsumeIntegralInRange(-5, 200)) / 4.0f;
+        case 0:
+            return std::numeric_limits<float>::quiet_NaN();
+        case 1:
+            return std::numeric_limits<float>::infinity();
+        case 2:
+            return -std::numeric_limits<float>::infinity();
+        case 3:
+            return std::numeric_limits<float>::max();
+        case 4:
+            return std::numeric_limits<float>::denorm_min();
+        case 5:
+            return -0.0f;
+        case 6:
+            return in.ConsumeFloatingPoint<float>();
+        default:
+            return static_cast<float>(in.ConsumeIntegralInRange(-5, 200)) / 4.0f;
     }
 }
 

@@ -1,10 +1,10 @@
+#include "apps/islet/replay_file.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "apps/islet/replay_file.h"
 
 namespace islet::app {
 namespace {
@@ -29,13 +29,18 @@ Replay Sample() {
     number.kind = ArgKind::Float;
     number.f = 0.1f;
     r.inputs = {
-        RecordedFrame{3, 1.0f / 60.0f,
-                      {InputCall::Press("B"), InputCall::Pointer(Vec2(0.1f, 1919.5f), true), InputCall::ScreenSize(540, 960)}},
-        RecordedFrame{4, 0.0333f,
-                      {InputCall::Touches({Touch{7, Vec2(1, 2), Touch::Phase::Moved}, Touch{8, Vec2(3, 4), Touch::Phase::Ended}}),
-                       InputCall::Joystick(Vec2(-0.70710677f, 0.70710677f), true), InputCall::Release("B")}},
+        RecordedFrame{
+            3,
+            1.0f / 60.0f,
+            {InputCall::Press("B"), InputCall::Pointer(Vec2(0.1f, 1919.5f), true), InputCall::ScreenSize(540, 960)}},
+        RecordedFrame{
+            4,
+            0.0333f,
+            {InputCall::Touches({Touch{7, Vec2(1, 2), Touch::Phase::Moved}, Touch{8, Vec2(3, 4), Touch::Phase::Ended}}),
+             InputCall::Joystick(Vec2(-0.70710677f, 0.70710677f), true), InputCall::Release("B")}},
         RecordedFrame{9, 0.0f, {}},
-        RecordedFrame{10, 1.0f / 60.0f,
+        RecordedFrame{10,
+                      1.0f / 60.0f,
                       {InputCall::Tap("/Hud/Buy Button[1]", "input script"),
                        InputCall::Call("/GameManager", "", "AddGoldDebug", OpArg{}, "autoplay"),
                        InputCall::Call("/A", "Thing", "Say", text, "input script"),
@@ -63,7 +68,9 @@ std::string Resealed(std::string body) {
     return body + "checksum " + sum + "\n";
 }
 
-std::string Body(const std::string& bytes) { return bytes.substr(0, bytes.rfind("checksum ")); }
+std::string Body(const std::string& bytes) {
+    return bytes.substr(0, bytes.rfind("checksum "));
+}
 
 TEST(ReplayFileTest, EverythingWrittenReadsBackExactly) {
     const Replay r = Sample();

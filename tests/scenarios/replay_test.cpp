@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 
 const char* const kLongGame = "tests/data/replay_long_game.yaml";
 
-bool Has(const RunResult& run, const std::string& text) { return run.output.find(text) != std::string::npos; }
+bool Has(const RunResult& run, const std::string& text) {
+    return run.output.find(text) != std::string::npos;
+}
 
 // A file whose lines are changed stays a readable recording when its checksum is made again.
 std::string Resealed(std::string body) {
@@ -56,8 +58,8 @@ TEST_F(ReplayTest, AFourMinuteGameReplaysToTheSameSnapshotAndRunsTheSameInAnothe
     ASSERT_EQ(plain.exitCode, 0) << plain.output;
     EXPECT_TRUE(ReadBytes(At("plain.json")) == snapshot) << "recording changed the game";
 
-    RunResult replay = RunIslet("replay " + Quote(At("first.replay").string()) + " --snapshot " +
-                                Quote(At("replayed.json").string()));
+    RunResult replay =
+        RunIslet("replay " + Quote(At("first.replay").string()) + " --snapshot " + Quote(At("replayed.json").string()));
     EXPECT_EQ(replay.exitCode, 0) << replay.output;
     EXPECT_TRUE(Has(replay, "islet replay: 14400 frames of main from scene 0, seed 1, recorded by islet run"))
         << replay.output;
@@ -77,8 +79,7 @@ TEST_F(ReplayTest, AReplayThatPartsFromTheGameSaysWhereFirst) {
     // The New game tap goes: the game stays on its menu.
     std::size_t tap = body.find("[\"tap\",\"/Canvas/NewGameButton\",\"input script\"]");
     ASSERT_NE(tap, std::string::npos);
-    body.replace(tap, std::string("[\"tap\",\"/Canvas/NewGameButton\",\"input script\"]").size(),
-                 "[\"press\",\"Z\"]");
+    body.replace(tap, std::string("[\"tap\",\"/Canvas/NewGameButton\",\"input script\"]").size(), "[\"press\",\"Z\"]");
     std::ofstream(At("changed.replay"), std::ios::binary) << Resealed(body);
 
     RunResult replay = RunIslet("replay " + Quote(At("changed.replay").string()) + " --expected " +
@@ -95,7 +96,8 @@ TEST_F(ReplayTest, AReplayStartsFromTheStoreTheRecordingStartedFromNotTheStoreOn
     RunResult earlier = run.Run("main", 25, ReadBytes(fs::path(ISLET_SOURCE_DIR) / "scripts/demo_main.yaml"));
     ASSERT_EQ(earlier.exitCode, 0) << earlier.output;
     ASSERT_GT(Stored(earlier.snapshot, "SlimesInFarm1"), 0);
-    const std::string continued = "- {at: 1.0, tap: /Canvas/ContinueButton}\n- {at: 3.0, walk_to: [0, 2.5], radius: 0.1}\n";
+    const std::string continued =
+        "- {at: 1.0, tap: /Canvas/ContinueButton}\n- {at: 3.0, walk_to: [0, 2.5], radius: 0.1}\n";
     RunResult recorded = run.Run("main", 10, continued, "--record " + Quote(At("continued.replay").string()));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
     // The store on disk moves on (and could be gone); the replay keeps its own copy of how it began.

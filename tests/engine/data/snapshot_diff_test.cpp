@@ -1,13 +1,14 @@
+#include "engine/data/snapshot_diff.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/data/snapshot_diff.h"
 
 namespace islet::testing {
 namespace {
 
 // A snapshot as WriteSnapshot lays it out: each object, stored key and log line on its own line.
+// clang-format off
 std::string Snapshot(const std::string& head, const std::string& hand, const std::string& prefs, const std::string& log,
                      const std::string& extraObject = "") {
     return R"({"time":)" + head + R"(,"frame":540,"scene":{"index":1,"name":"island"},)" "\n"
@@ -26,36 +27,41 @@ std::string Snapshot(const std::string& head, const std::string& hand, const std
            R"({"level":"info","text":"Switching to night!"},)" "\n"
            R"({"level":"info","text":)" + log + R"(}]})" "\n";
 }
+// clang-format on
 
 const std::string kHand = R"({"type":"Marker","enabled":false,"fields":{"id":0,"next":null}})";
 const std::string kBase = Snapshot("9.0", kHand, "500", R"("Dawn")");
 
-TEST(SnapshotDiffTest, TheSameTextHasNoDifference) { EXPECT_FALSE(FirstDifference(kBase, kBase)); }
+TEST(SnapshotDiffTest, TheSameTextHasNoDifference) {
+    EXPECT_FALSE(FirstDifference(kBase, kBase));
+}
 
 TEST(SnapshotDiffTest, TheFirstDifferenceIsNamedByObjectComponentAndFieldOrByKey) {
     const std::string extra =
         R"({"path":"/Enemy","name":"Enemy","tag":"Enemy","layer":"Default","active":true,"activeInHierarchy":true,)"
-        R"("position":[0.0,0.0,0.0],"rotation":[0.0,0.0,0.0],"scale":[1.0,1.0,1.0],"components":[]},)" "\n";
+        R"("position":[0.0,0.0,0.0],"rotation":[0.0,0.0,0.0],"scale":[1.0,1.0,1.0],"components":[]},)"
+        "\n";
     struct Case {
         const char* name;
         std::string actual;
         std::string where, expected, got;
         int line;
     } cases[] = {
-        {"a field", Snapshot("9.0", R"({"type":"Marker","enabled":false,"fields":{"id":4,"next":null}})", "500", R"("Dawn")"),
+        {"a field",
+         Snapshot("9.0", R"({"type":"Marker","enabled":false,"fields":{"id":4,"next":null}})", "500", R"("Dawn")"),
          "/Player/Hand Marker.id", "0", "4", 4},
-        {"an enabled flag", Snapshot("9.0", R"({"type":"Marker","enabled":true,"fields":{"id":0,"next":null}})", "500",
-                                     R"("Dawn")"),
+        {"an enabled flag",
+         Snapshot("9.0", R"({"type":"Marker","enabled":true,"fields":{"id":0,"next":null}})", "500", R"("Dawn")"),
          "/Player/Hand Marker enabled", "false", "true", 4},
         {"a component more", Snapshot("9.0", kHand + "," + kHand, "500", R"("Dawn")"), "/Player/Hand component 2",
          "(none)", "Marker", 4},
         {"an object more", Snapshot("9.0", kHand, "500", R"("Dawn")", extra),
          "the object list (an object more or fewer, or in another order)", "/Player/Hand", "/Enemy", 4},
         {"the time", Snapshot("9.5", kHand, "500", R"("Dawn")"), "time", "9.0", "9.5", 1},
-        {"a stored value", Snapshot("9.0", kHand, "501", R"("Dawn")"), "prefs Score",
-         R"({"type":"int","value":500})", R"({"type":"int","value":501})", 6},
-        {"a log line", Snapshot("9.0", kHand, "500", R"("Dusk")"), "log line 2",
-         R"({"level":"info","text":"Dawn"}]})", R"({"level":"info","text":"Dusk"}]})", 10},
+        {"a stored value", Snapshot("9.0", kHand, "501", R"("Dawn")"), "prefs Score", R"({"type":"int","value":500})",
+         R"({"type":"int","value":501})", 6},
+        {"a log line", Snapshot("9.0", kHand, "500", R"("Dusk")"), "log line 2", R"({"level":"info","text":"Dawn"}]})",
+         R"({"level":"info","text":"Dusk"}]})", 10},
         {"a text cut short", kBase.substr(0, kBase.find("\"log\"")), "the end of the text", R"("log":[)", "(ends)", 8},
     };
     for (const Case& c : cases) {

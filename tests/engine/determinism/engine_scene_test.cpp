@@ -45,7 +45,9 @@ public:
     void OnTriggerEnter(const Collider&) override { ++enters; }
     void OnTriggerLeave(const Collider&) override { ++leaves; }
 };
-ISLET_REGISTER(PassCounter) { type.Field("enters", &PassCounter::enters).Field("leaves", &PassCounter::leaves); }
+ISLET_REGISTER(PassCounter) {
+    type.Field("enters", &PassCounter::enters).Field("leaves", &PassCounter::leaves);
+}
 
 // Every 0.4 s pushes the ball one way or the other, drops a pebble at a random spot and sends the
 // walkers to random waypoints; pebbles go again 1.5 s after they came.

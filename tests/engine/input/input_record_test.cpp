@@ -1,3 +1,5 @@
+#include "engine/input/input_record.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/input/input_actions.h"
-#include "engine/input/input_record.h"
 #include "tests/support/scene_fixture.h"
 
 namespace islet::testing {
@@ -36,7 +37,9 @@ public:
         pages.push_back(page);
     }
 };
-ISLET_REGISTER(InputDiary) { type.Op("Add", &InputDiary::Add); }
+ISLET_REGISTER(InputDiary) {
+    type.Op("Add", &InputDiary::Add);
+}
 
 struct Driven {
     std::vector<InputCall> before;  // made before the frame
@@ -54,13 +57,21 @@ OpArg IntArg(int n) {
 void Drive(Scene& scene, const InputCall& call) {
     Input& input = Input::Of(scene);
     switch (call.kind) {
-        case InputCall::Kind::Tap: TapObject(scene, call.text, call.source); break;
+        case InputCall::Kind::Tap:
+            TapObject(scene, call.text, call.source);
+            break;
         case InputCall::Kind::Call:
             CallOperation(scene, call.text, call.component, call.op, call.arg, call.source);
             break;
-        case InputCall::Kind::Warning: DriverWarning(scene, call.text); break;
-        case InputCall::Kind::Press: input.PressKey(call.text); break;
-        default: ReplayCalls(scene, {call}); break;
+        case InputCall::Kind::Warning:
+            DriverWarning(scene, call.text);
+            break;
+        case InputCall::Kind::Press:
+            input.PressKey(call.text);
+            break;
+        default:
+            ReplayCalls(scene, {call});
+            break;
     }
 }
 
@@ -78,7 +89,8 @@ TEST_F(InputRecordTest, AReplayShowsTheSceneTheSameInputFrameForFrame) {
         {{InputCall::Joystick(Vec2(0.6f, -0.8f), true), InputCall::Tap("/Diary", "test")}},
         {{InputCall::Call("/Diary", "InputDiary", "Add", IntArg(7), "test"), InputCall::Pointer(Vec2(10, 20), false)}},
         {{InputCall::Touches({Touch{2, Vec2(9, 9), Touch::Phase::Ended}}), InputCall::Release("Left")}, 0.05f},
-        {{InputCall::Joystick(Vec2(0, 0), false), InputCall::Warning("test: lost"), InputCall::Tap("/Nowhere", "test")}},
+        {{InputCall::Joystick(Vec2(0, 0), false), InputCall::Warning("test: lost"),
+          InputCall::Tap("/Nowhere", "test")}},
         {{}},
     };
     InputDiary& recorded = Diary(scene);
