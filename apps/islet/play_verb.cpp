@@ -97,7 +97,7 @@ int RunHeadless(Scene& scene, GameRunner& runner, const GameRunSettings& run, co
     };
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
     std::optional<RunRecording> recording;
-    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play --headless", false);
+    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play --headless", false, options.record);
     double nextStatus = 0;
     std::int64_t printedFrame = -1;
     while (scene.time.time < options.seconds - 1e-9) {
@@ -116,7 +116,7 @@ int RunHeadless(Scene& scene, GameRunner& runner, const GameRunSettings& run, co
         }
     }
     if (printedFrame != scene.time.frameCount) PrintStatus(scene);
-    if (recording && !recording->Finish(options.record, WriteSnapshot(scene))) return 1;
+    if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
     return snapshotFailed ? 1 : 0;
 }
 
@@ -188,9 +188,9 @@ int Play(const PlayOptions& options) {
     settings.sounds = [&](window::SoundOutput& output) { cues.AfterFrame(scene, output); };
     // Recorded from here: the window's first input (its size) comes as it opens.
     std::optional<RunRecording> recording;
-    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play", true);
+    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play", true, options.record);
     int code = window::RunWindow(scene, settings);
-    if (recording && !recording->Finish(options.record, WriteSnapshot(scene)) && code == 0) code = 1;
+    if (recording && !recording->Finish(WriteSnapshot(scene)) && code == 0) code = 1;
     if (options.frames > 0) std::printf("sounds: %s\n", cues.Played().empty() ? "none" : cues.Played().c_str());
     return code;
 }

@@ -367,43 +367,79 @@ void HashFile(const fs::path& file, std::uint64_t& hash) {
 
 }  // namespace
 
-std::string WriteReplay(const Replay& replay, std::string& error) {
+ReplayWriter::ReplayWriter() : hash_(Fnv1a(nullptr, 0)) {}
+
+void ReplayWriter::Add(const std::string& text) {
+    hash_ = Fnv1a(text.data(), text.size(), hash_);
+    if (sink_) sink_(text);
+}
+
+bool ReplayWriter::Fails(const std::exception& e) {
+    if (error_.empty()) error_ = std::string("a recorded text cannot be written: ") + e.what();
+    return false;
+}
+
+bool ReplayWriter::Start(const Replay& start) {
     try {
         Json store = Json::array();
-        for (const PrefEntry& pref : replay.store) {
+        for (const PrefEntry& pref : start.store) {
             if (pref.type == PrefType::Int)
                 store.push_back(Json::array({"int", ToHex(pref.key), pref.intValue}));
             else
                 store.push_back(Json::array({"float", ToHex(pref.key), FloatBits(pref.floatValue)}));
         }
-        Json start = {{"game", replay.game},
-                      {"scene", replay.startScene},
-                      {"seed", replay.seed},
-                      {"frameTime", FloatJson(replay.frameTime)},
-                      {"picksObjects", replay.picksObjects},
-                      {"content", replay.contentHash},
-                      {"recordedBy", replay.recordedBy},
-                      {"store", store}};
-        std::string out = std::string(kMagic) + " " + std::to_string(replayFormatVersion) + "\n";
-        out += start.dump() + "\n";
-        for (const RecordedFrame& frame : replay.inputs) {
-            Json line = {{"f", frame.frame}};
-            if (frame.dt != replay.frameTime) line["dt"] = FloatJson(frame.dt);
-            if (!frame.calls.empty()) {
-                Json calls = Json::array();
-                for (const InputCall& call : frame.calls) calls.push_back(CallJson(call));
-                line["in"] = calls;
-            }
-            out += line.dump() + "\n";
-        }
-        out += Json{{"end", replay.frames}, {"snapshotBytes", replay.snapshot.size()}}.dump() + "\n";
-        out += replay.snapshot + "\n";
-        out += kChecksum + Hex64(Fnv1a(out.data(), out.size())) + "\n";
-        return out;
+        Json line = {{"game", start.game},
+                     {"scene", start.startScene},
+                     {"seed", start.seed},
+                     {"frameTime", FloatJson(start.frameTime)},
+                     {"picksObjects", start.picksObjects},
+                     {"content", start.contentHash},
+                     {"recordedBy", start.recordedBy},
+                     {"store", store}};
+        frameTime_ = start.frameTime;
+        Add(std::string(kMagic) + " " + std::to_string(replayFormatVersion) + "\n" + line.dump() + "\n");
+        return true;
     } catch (const Json::exception& e) {
-        error = std::string("a recorded text cannot be written: ") + e.what();
+        return Fails(e);
+    }
+}
+
+bool ReplayWriter::Frame(const RecordedFrame& frame) {
+    try {
+        Json line = {{"f", frame.frame}};
+        if (frame.dt != frameTime_) line["dt"] = FloatJson(frame.dt);
+        if (!frame.calls.empty()) {
+            Json calls = Json::array();
+            for (const InputCall& call : frame.calls) calls.push_back(CallJson(call));
+            line["in"] = calls;
+        }
+        Add(line.dump() + "\n");
+        return true;
+    } catch (const Json::exception& e) {
+        return Fails(e);
+    }
+}
+
+void ReplayWriter::End(std::int64_t frames, const std::string& snapshot) {
+    Add(Json{{"end", frames}, {"snapshotBytes", snapshot.size()}}.dump() + "\n");
+    Add(snapshot);
+    Add("\n");
+    const std::string sum = kChecksum + Hex64(hash_) + "\n";
+    if (sink_) sink_(sum);
+}
+
+std::string WriteReplay(const Replay& replay, std::string& error) {
+    std::string out;
+    ReplayWriter writer;
+    writer.SetSink([&out](const std::string& text) { out += text; });
+    bool ok = writer.Start(replay);
+    for (const RecordedFrame& frame : replay.inputs) ok = ok && writer.Frame(frame);
+    if (!ok) {
+        error = writer.error();
         return {};
     }
+    writer.End(replay.frames, replay.snapshot);
+    return out;
 }
 
 std::optional<Replay> ReadReplay(const std::string& bytes, std::string& error) {

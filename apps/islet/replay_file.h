@@ -13,7 +13,9 @@
 //   checksum 0123456789abcdef                                                FNV-1a 64 of all before it
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,29 @@ struct Replay {
     std::int64_t frames = 0;            // frames run
     std::vector<RecordedFrame> inputs;  // in frame order; frames left out had no input and the usual frame time
     std::string snapshot;               // the final snapshot, byte for byte
+};
+
+// Writes a replay piece by piece as a run goes, so that an hour's recording is not held in memory:
+// Start with the run's start, a Frame for each recorded frame, End with the final snapshot. Each
+// piece's bytes go to the sink as they are made, the checksum line last.
+class ReplayWriter {
+public:
+    ReplayWriter();
+    void SetSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
+    // False, with error() set, when a text cannot be written (one that is not UTF-8); nothing goes out then.
+    bool Start(const Replay& start);  // everything but frames, inputs and snapshot
+    bool Frame(const RecordedFrame& frame);
+    void End(std::int64_t frames, const std::string& snapshot);
+    const std::string& error() const { return error_; }
+
+private:
+    void Add(const std::string& text);
+    bool Fails(const std::exception& e);
+
+    std::function<void(const std::string&)> sink_;
+    std::uint64_t hash_;
+    float frameTime_ = 1.0f / 60.0f;
+    std::string error_;
 };
 
 // The file's bytes; empty with error set when something cannot be written (a text that is not UTF-8).

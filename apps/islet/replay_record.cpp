@@ -1,33 +1,51 @@
 #include "apps/islet/replay_record.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
 namespace islet::app {
 
 RunRecording::RunRecording(Scene& scene, const GameRunner& runner, const GameRunSettings& settings,
-                           std::string recordedBy, bool picksObjects)
-    : recorder_(scene, runner.frameTime()) {
-    Replay& r = replay_;
-    r.game = settings.game;
-    r.startScene = settings.startScene;
-    r.seed = settings.seed;
-    r.frameTime = runner.frameTime();
-    r.picksObjects = picksObjects;
-    r.contentHash = HashGameFolder(runner.gameFolder());
-    r.recordedBy = std::move(recordedBy);
-    r.store = runner.storeAtStart();
+                           std::string recordedBy, bool picksObjects, const std::string& file)
+    : file_(file), temp_(file + ".recording" + std::to_string(::getpid())), recorder_(scene, runner.frameTime()) {
+    out_.open(temp_, std::ios::binary | std::ios::trunc);
+    writer_.SetSink([this](const std::string& text) { out_ << text; });
+    Replay start;
+    start.game = settings.game;
+    start.startScene = settings.startScene;
+    start.seed = settings.seed;
+    start.frameTime = runner.frameTime();
+    start.picksObjects = picksObjects;
+    start.contentHash = HashGameFolder(runner.gameFolder());
+    start.recordedBy = std::move(recordedBy);
+    start.store = runner.storeAtStart();
+    failed_ = !out_ || !writer_.Start(start);
+    recorder_.SetSink([this](const RecordedFrame& frame) { failed_ = failed_ || !writer_.Frame(frame); });
 }
 
-bool RunRecording::Finish(const std::string& file, const std::string& snapshot) {
-    Replay& r = replay_;
-    r.frames = recorder_.lastFrame();
-    r.inputs = recorder_.frames();
-    r.snapshot = snapshot;
-    std::string error;
-    std::string bytes = WriteReplay(r, error);
-    if (bytes.empty() || !WriteFileAtomically(file, bytes, error)) {
-        std::fprintf(stderr, "islet: the recording was not written: %s\n", error.c_str());
+RunRecording::~RunRecording() {
+    if (out_.is_open()) out_.close();
+    std::error_code ignored;
+    std::filesystem::remove(temp_, ignored);
+}
+
+bool RunRecording::Finish(const std::string& snapshot) {
+    std::string error = writer_.error();
+    if (!failed_) {
+        writer_.End(recorder_.lastFrame(), snapshot);
+        out_.flush();
+        failed_ = !out_;
+        out_.close();
+        if (failed_) error = "cannot write " + temp_;
+    }
+    if (failed_ && error.empty()) error = "cannot write " + temp_;
+    std::error_code ec;
+    if (!failed_) std::filesystem::rename(temp_, file_, ec);
+    if (failed_ || ec) {
+        std::fprintf(stderr, "islet: the recording was not written: %s\n",
+                     ec ? ("cannot write " + file_ + ": " + ec.message()).c_str() : error.c_str());
         return false;
     }
     return true;

@@ -40,7 +40,7 @@ bool WriteOrSay(const std::string& file, const std::string& text) {
     return false;
 }
 
-int Replay(const ReplayOptions& options) {
+int RunReplay(const ReplayOptions& options) {
     std::ifstream in(options.file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "islet replay: cannot read '%s'\n", options.file.c_str());
@@ -48,7 +48,7 @@ int Replay(const ReplayOptions& options) {
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
-    std::optional<app::Replay> replay = ReadReplay(bytes, error);
+    std::optional<Replay> replay = ReadReplay(bytes, error);
     if (!replay) {
         std::fprintf(stderr, "islet replay: %s: %s\n", options.file.c_str(), error.c_str());
         return exitBadArguments;
@@ -105,7 +105,7 @@ std::function<int()> AddReplayVerb(CLI::App& verb) {
     verb.add_option("--snapshot", options->snapshot, "Write the replayed final snapshot (JSON) to this file");
     verb.add_option("--expected", options->expected, "Write the recorded final snapshot (JSON) to this file");
     verb.add_flag("--log", options->echoLog, "Print log lines as they are written");
-    return [options] { return Replay(*options); };
+    return [options] { return RunReplay(*options); };
 }
 
 VerbRegistration replayVerb("replay", "Play a recorded run again and check it ends in the same snapshot",

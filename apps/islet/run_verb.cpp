@@ -56,7 +56,7 @@ int Run(const RunOptions& options) {
     };
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
     std::optional<RunRecording> recording;
-    if (!options.record.empty()) recording.emplace(scene, runner, options.game, "islet run", false);
+    if (!options.record.empty()) recording.emplace(scene, runner, options.game, "islet run", false, options.record);
 
     // The run's length is in unscaled time, so a paused game (time scale 0) still ends.
     const float dt = runner.frameTime();
@@ -68,7 +68,7 @@ int Run(const RunOptions& options) {
         player.AfterFrame();
     }
     if (!options.snapshot.empty()) writeSnapshot(options.snapshot);
-    if (recording && !recording->Finish(options.record, WriteSnapshot(scene))) return 1;
+    if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
     return snapshotFailed ? 1 : 0;
 }
 

@@ -102,8 +102,12 @@ InputRecorder::~InputRecorder() {
 void InputRecorder::Latched(std::int64_t frame, float dt) {
     lastFrame_ = frame;
     if (pending_.empty() && dt == usualFrameTime_) return;
-    frames_.push_back(RecordedFrame{frame, dt, std::move(pending_)});
+    RecordedFrame recorded{frame, dt, std::move(pending_)};
     pending_.clear();
+    if (sink_)
+        sink_(recorded);
+    else
+        frames_.push_back(std::move(recorded));
 }
 
 void ReplayCalls(Scene& scene, const std::vector<InputCall>& calls) {

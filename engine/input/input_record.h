@@ -7,6 +7,7 @@
 // sees the same input whatever first drove it.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,18 @@ struct RecordedFrame {
     std::vector<InputCall> calls;
 };
 
-// Listens to a scene's input from construction to destruction and keeps what it hears. Frames
-// with no call and the usual frame time are left out.
+// Listens to a scene's input from construction to destruction and keeps what it hears, or hands
+// each frame to a sink as it latches (a long recording need not be held). Frames with no call and
+// the usual frame time are left out.
 class InputRecorder : public InputListener {
 public:
     InputRecorder(Scene& scene, float usualFrameTime);
     ~InputRecorder() override;
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
+
+    // From now on each recorded frame goes to sink instead of frames().
+    void SetSink(std::function<void(const RecordedFrame&)> sink) { sink_ = std::move(sink); }
 
     void Heard(const InputCall& call) override { pending_.push_back(call); }
     void Latched(std::int64_t frame, float dt) override;
@@ -69,6 +74,7 @@ private:
     float usualFrameTime_;
     std::vector<InputCall> pending_;
     std::vector<RecordedFrame> frames_;
+    std::function<void(const RecordedFrame&)> sink_;
     std::int64_t lastFrame_ = 0;
 };
 
