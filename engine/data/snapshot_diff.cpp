@@ -8,7 +8,8 @@ namespace islet {
 
 namespace {
 
-using Json = nlohmann::json;
+// In the order the snapshot writes them, so the first difference is the first a reader meets.
+using Json = nlohmann::ordered_json;
 
 constexpr std::size_t kShown = 160;
 

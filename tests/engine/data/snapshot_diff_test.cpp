@@ -41,6 +41,11 @@ TEST(SnapshotDiffTest, TheFirstDifferenceIsNamedByObjectComponentAndFieldOrByKey
         R"({"path":"/Enemy","name":"Enemy","tag":"Enemy","layer":"Default","active":true,"activeInHierarchy":true,)"
         R"("position":[0.0,0.0,0.0],"rotation":[0.0,0.0,0.0],"scale":[1.0,1.0,1.0],"components":[]},)"
         "\n";
+    // Two changes on one line: the one the line writes first is the first difference ("tag" before "active").
+    std::string twice = kBase;
+    twice.replace(twice.find(R"("tag":"Player","layer":"Default","active":true)"),
+                  std::string(R"("tag":"Player","layer":"Default","active":true)").size(),
+                  R"("tag":"Enemy","layer":"Default","active":false)");
     struct Case {
         const char* name;
         std::string actual;
@@ -57,6 +62,7 @@ TEST(SnapshotDiffTest, TheFirstDifferenceIsNamedByObjectComponentAndFieldOrByKey
          "(none)", "Marker", 4},
         {"an object more", Snapshot("9.0", kHand, "500", R"("Dawn")", extra),
          "the object list (an object more or fewer, or in another order)", "/Player/Hand", "/Enemy", 4},
+        {"two fields of an object", twice, "/Player tag", R"("Player")", R"("Enemy")", 3},
         {"the time", Snapshot("9.5", kHand, "500", R"("Dawn")"), "time", "9.0", "9.5", 1},
         {"a stored value", Snapshot("9.0", kHand, "501", R"("Dawn")"), "prefs Score", R"({"type":"int","value":500})",
          R"({"type":"int","value":501})", 6},
