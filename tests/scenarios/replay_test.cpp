@@ -109,6 +109,24 @@ TEST_F(ReplayTest, AReplayStartsFromTheStoreTheRecordingStartedFromNotTheStoreOn
     EXPECT_TRUE(Has(replay, "byte-identical")) << replay.output;
 }
 
+TEST_F(ReplayTest, AReplayOfChangedContentSaysTheContentChanged) {
+    // A copy of the game whose menu title is edited after the recording.
+    const fs::path game = At("game");
+    fs::copy(fs::path(ISLET_SOURCE_DIR) / "content/main", game, fs::copy_options::recursive);
+    RunResult recorded = RunIslet("run --game " + Quote(game.string()) + " --frames 30 --prefs :memory: --record " +
+                                  Quote(At("menu.replay").string()));
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+    std::string menu = ReadBytes(game / "menu.yaml");
+    ASSERT_NE(menu.find("text: Slime Island"), std::string::npos);
+    menu.replace(menu.find("text: Slime Island"), 18, "text: Slime Isle");
+    std::ofstream(game / "menu.yaml", std::ios::binary) << menu;
+
+    RunResult replay = RunIslet("replay " + Quote(At("menu.replay").string()));
+    EXPECT_EQ(replay.exitCode, 1) << replay.output;
+    EXPECT_TRUE(Has(replay, R"(TextLabel.text: expected "Slime Island", got "Slime Isle")")) << replay.output;
+    EXPECT_TRUE(Has(replay, "the game's content has changed since the recording")) << replay.output;
+}
+
 TEST_F(ReplayTest, FilesThatAreNoRecordingAreRefused) {
     std::ofstream(At("snapshot.json")) << "{\"time\":1}\n";
     struct Case {
