@@ -116,6 +116,16 @@ int GameRunner::Open(const GameRunSettings& settings) {
     OpenedStore opened = OpenStore(store, scene_.log);
     if (!opened.store) return opened.exitCode;
     storePath_ = opened.path;
+    if (settings.fillStore) {
+        for (const PrefEntry& entry : *settings.fillStore) {
+            if (entry.type == PrefType::Int)
+                opened.store->SetInt(entry.key, entry.intValue);
+            else
+                opened.store->SetFloat(entry.key, entry.floatValue);
+        }
+    }
+    storeAtStart_ = opened.store->Entries();
+    gameFolder_ = *folder;
     Prefs::Install(scene_, std::move(opened.store));
 
     scene_.random.Seed(settings.seed);

@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/content_error.h"
 #include "engine/data/game_file.h"
+#include "engine/prefs/prefs.h"
 
 namespace islet::app {
 
@@ -33,6 +34,9 @@ struct GameRunSettings {
     std::uint32_t seed = 1;
     std::string prefs;          // as --prefs: a path, ":memory:", or empty for the game's own store
     bool echoLog = false;       // print log lines to standard output as they are written
+    // A replay's start: the store (a memory store, as --prefs :memory:) is filled with these keys
+    // before the start scene loads.
+    const std::vector<PrefEntry>* fillStore = nullptr;
 };
 
 class GameRunner {
@@ -48,12 +52,18 @@ public:
     float frameTime() const { return frameTime_; }
     const GameInfo& game() const { return *game_; }
     const std::string& storePath() const { return storePath_; }
+    // The store's keys as they were once it opened, before the start scene wrote any: what a
+    // replay of this run must start from.
+    const std::vector<PrefEntry>& storeAtStart() const { return storeAtStart_; }
+    const std::filesystem::path& gameFolder() const { return gameFolder_; }
 
 private:
     Scene& scene_;
     std::shared_ptr<const GameInfo> game_;
     float frameTime_ = 1.0f / 60.0f;
     std::string storePath_;
+    std::vector<PrefEntry> storeAtStart_;
+    std::filesystem::path gameFolder_;
 };
 
 // Checks that every scene of the game loads (in a scratch scene); the problems go to errors.

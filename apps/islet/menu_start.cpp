@@ -1,6 +1,7 @@
 #include "apps/islet/menu_start.h"
 
 #include "engine/data/registry.h"
+#include "engine/input/input_actions.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 
@@ -35,9 +36,9 @@ std::string StartFromMenu(Scene& scene) {
     // store that holds anything is continued: a new game would delete it.
     const Button* continueButton = ContinueButton(*menu, *type);
     bool goOn = continueButton ? continueButton->interactable : !Prefs::Of(scene).Entries().empty();
-    std::string error;
-    if (!InvokeOperation(*menu, goOn ? "LoadGame" : "NewGame", OpArg{}, &error))
-        return "the menu cannot be passed: " + error;
+    // Through the input layer, so that a recording of the run holds the press.
+    if (!CallOperation(*menu, goOn ? "LoadGame" : "NewGame", OpArg{}, "islet play"))
+        return "the menu cannot be passed (see the log)";
     return goOn ? "continuing the stored game" : "starting a new game";
 }
 

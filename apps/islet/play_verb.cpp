@@ -18,6 +18,7 @@
 #include "apps/islet/game_runner.h"
 #include "apps/islet/menu_start.h"
 #include "apps/islet/number_options.h"
+#include "apps/islet/replay_record.h"
 #include "apps/islet/script_file.h"
 #include "apps/islet/sound_cues.h"
 #include "apps/islet/status_line.h"
@@ -47,6 +48,7 @@ struct PlayOptions {
     double seconds = 60;
     double statusEvery = 5;
     std::string input;
+    std::string record;
     std::vector<std::string> clicks;
     std::optional<std::uint32_t> seed;
     bool gles = false;
@@ -79,7 +81,7 @@ void PrintStatus(Scene& scene) {
     std::fflush(stdout);
 }
 
-int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
+int RunHeadless(Scene& scene, GameRunner& runner, const GameRunSettings& run, const PlayOptions& options) {
     std::optional<InputScript> script;
     if (!options.input.empty()) {
         script = ReadScriptFile(options.input, "play");
@@ -94,6 +96,8 @@ int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
         }
     };
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
+    std::optional<RunRecording> recording;
+    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play --headless", false, options.record);
     double nextStatus = 0;
     std::int64_t printedFrame = -1;
     while (scene.time.time < options.seconds - 1e-9) {
@@ -112,6 +116,7 @@ int RunHeadless(Scene& scene, GameRunner& runner, const PlayOptions& options) {
         }
     }
     if (printedFrame != scene.time.frameCount) PrintStatus(scene);
+    if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
     return snapshotFailed ? 1 : 0;
 }
 
@@ -154,10 +159,12 @@ int Play(const PlayOptions& options) {
                             : repeatable ? 1u
                                          : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     run.echoLog = true;
+    if (!options.record.empty() && !CanWriteNextTo(options.record, "play")) return 2;
     if (int code = runner.Open(run)) return code;
-    if (options.headless) return RunHeadless(scene, runner, options);
-    // The wall clock is the real one in a window nobody scripts, like the seed.
-    if (!repeatable) WallClock::Of(scene).UseRealClock();
+    if (options.headless) return RunHeadless(scene, runner, run, options);
+    // The wall clock is the real one in a window nobody scripts, like the seed; a recorded game keeps
+    // the clock its seed gives, so that its replay reads the same times.
+    if (!repeatable && options.record.empty()) WallClock::Of(scene).UseRealClock();
     settings.title = "islet: " + options.game;
     if (options.gles) settings.gl = window::GlChoice::Es;
     if (options.desktopGl) settings.gl = window::GlChoice::Desktop;
@@ -179,7 +186,11 @@ int Play(const PlayOptions& options) {
     std::string storeError;
     SoundCues cues(SettingsPathFor(StorePath(StoreOptions{options.game, options.prefs}, storeError)));
     settings.sounds = [&](window::SoundOutput& output) { cues.AfterFrame(scene, output); };
+    // Recorded from here: the window's first input (its size) comes as it opens.
+    std::optional<RunRecording> recording;
+    if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play", true, options.record);
     int code = window::RunWindow(scene, settings);
+    if (recording && !recording->Finish(WriteSnapshot(scene)) && code == 0) code = 1;
     if (options.frames > 0) std::printf("sounds: %s\n", cues.Played().empty() ? "none" : cues.Played().c_str());
     return code;
 }
@@ -214,6 +225,8 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--input", options->input,
                     "An input script to play (as islet run's), in the window too; headless without one the game goes "
                     "past its menu by itself, continuing a stored game or starting a new one");
+    verb.add_option("--record", options->record,
+                    "Record every frame's input, the start and the final snapshot to this file, for islet replay");
     return [options] { return Play(*options); };
 }
 

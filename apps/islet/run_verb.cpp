@@ -2,7 +2,7 @@
 // random generator, driven by an input script; writes a state snapshot.
 //
 //   islet run --game NAME [--scene INDEX] [--seconds S | --frames N] [--frame-time DT]
-//             [--seed N] [--prefs PATH|:memory:] [--input FILE] [--snapshot FILE] [--log]
+//             [--seed N] [--prefs PATH|:memory:] [--input FILE] [--snapshot FILE] [--record FILE] [--log]
 //
 // Exit 0 after a completed run; 2 on bad arguments, content that does not
 // load or an input script that does not fit it (problems on standard error).
@@ -14,6 +14,7 @@
 
 #include "apps/islet/game_runner.h"
 #include "apps/islet/number_options.h"
+#include "apps/islet/replay_record.h"
 #include "apps/islet/script_file.h"
 #include "apps/islet/verb.h"
 #include "engine/data/snapshot.h"
@@ -28,6 +29,7 @@ struct RunOptions {
     long long frames = 0;
     std::string input;
     std::string snapshot;
+    std::string record;
 };
 
 int Run(const RunOptions& options) {
@@ -36,6 +38,7 @@ int Run(const RunOptions& options) {
         script = ReadScriptFile(options.input, "run");
         if (!script) return exitBadArguments;
     }
+    if (!options.record.empty() && !CanWriteNextTo(options.record, "run")) return exitBadArguments;
 
     Scene scene;
     GameRunner runner(scene);
@@ -52,6 +55,8 @@ int Run(const RunOptions& options) {
         }
     };
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
+    std::optional<RunRecording> recording;
+    if (!options.record.empty()) recording.emplace(scene, runner, options.game, "islet run", false, options.record);
 
     // The run's length is in unscaled time, so a paused game (time scale 0) still ends.
     const float dt = runner.frameTime();
@@ -63,6 +68,7 @@ int Run(const RunOptions& options) {
         player.AfterFrame();
     }
     if (!options.snapshot.empty()) writeSnapshot(options.snapshot);
+    if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
     return snapshotFailed ? 1 : 0;
 }
 
@@ -86,6 +92,8 @@ std::function<int()> AddRunVerb(CLI::App& verb) {
                     "(default: the game's store in $XDG_DATA_HOME/islet or ~/.local/share/islet)");
     verb.add_option("--input", options->input, "An input script (YAML) to play");
     verb.add_option("--snapshot", options->snapshot, "Write the state as JSON to this file at the end");
+    verb.add_option("--record", options->record,
+                    "Record every frame's input, the start and the final snapshot to this file, for islet replay");
     verb.add_flag("--log", options->game.echoLog, "Print log lines as they are written");
     return [options] { return Run(*options); };
 }

@@ -1,6 +1,7 @@
 #include "engine/input/input.h"
 
 #include "engine/core/scene.h"
+#include "engine/input/input_record.h"
 
 namespace islet {
 
@@ -32,21 +33,41 @@ const char* KeyNameList() {
 
 Input& Input::Of(Scene& scene) { return scene.GetOrAddSystem<Input>(); }
 
-void Input::PressKey(const std::string& key) { pendingDown_.insert(key); }
+// A listener hears only the calls that change something, so a window that sets the same pointer
+// every frame records nothing for it.
 
-void Input::ReleaseKey(const std::string& key) { pendingUp_.insert(key); }
+void Input::PressKey(const std::string& key) {
+    if (listener_ && !pendingDown_.count(key)) listener_->Heard(InputCall::Press(key));
+    pendingDown_.insert(key);
+}
+
+void Input::ReleaseKey(const std::string& key) {
+    if (listener_ && !pendingUp_.count(key)) listener_->Heard(InputCall::Release(key));
+    pendingUp_.insert(key);
+}
 
 void Input::SetPointer(const Vec2& pixels, bool pressed) {
+    if (listener_ && (pixels != pendingPointer_ || pressed != pendingPressed_))
+        listener_->Heard(InputCall::Pointer(pixels, pressed));
     pendingPointer_ = pixels;
     pendingPressed_ = pressed;
 }
 
+void Input::SetTouches(std::vector<Touch> touches) {
+    if (listener_ && !SameTouches(touches, pendingTouches_)) listener_->Heard(InputCall::Touches(touches));
+    pendingTouches_ = std::move(touches);
+}
+
 void Input::SetScriptedJoystick(const Vec2& axes, bool held) {
-    scripted_ = held ? axes : Vec2(0, 0);
+    Vec2 next = held ? axes : Vec2(0, 0);
+    if (listener_ && (next != scripted_ || held != scriptedHeld_)) listener_->Heard(InputCall::Joystick(axes, held));
+    scripted_ = next;
     scriptedHeld_ = held;
 }
 
 void Input::SetScreenSize(int width, int height) {
+    if (listener_ && (width != screenWidth_ || height != screenHeight_))
+        listener_->Heard(InputCall::ScreenSize(width, height));
     screenWidth_ = width;
     screenHeight_ = height;
 }
@@ -90,7 +111,8 @@ float Input::GetAxis(const std::string& name) const {
     return 0;
 }
 
-void Input::LatchInput(Scene&) {
+void Input::LatchInput(Scene& scene) {
+    if (listener_) listener_->Latched(scene.time.frameCount, scene.time.unscaledDeltaTime);
     down_.clear();
     up_.clear();
     for (const std::string& key : pendingDown_) {

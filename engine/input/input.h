@@ -8,6 +8,7 @@
 // "Backspace", "Shift", "Control". Pointer positions are pixels from the
 // bottom left of the screen.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -19,6 +20,18 @@
 namespace islet {
 
 class Scene;
+struct InputCall;
+
+// Hears every call that changes the input state, and each latch, in order: a replay
+// recording sits here so that whatever drives the input (a window, a script, an
+// autoplayer) is captured alike. input_record.h keeps what it hears.
+class InputListener {
+public:
+    virtual ~InputListener() = default;
+    virtual void Heard(const InputCall& call) = 0;
+    // Step 1 of frame `frame` latched the input; dt is the frame's unscaled seconds.
+    virtual void Latched(std::int64_t frame, float dt) = 0;
+};
 
 // True for one of the key names above.
 bool IsKeyName(std::string_view name);
@@ -41,10 +54,13 @@ public:
     void ReleaseKey(const std::string& key);  // goes up this frame
     void SetPointer(const Vec2& pixels, bool pressed);
     // This frame's touches. Until set again they stay where they are: began or moved become stationary, ended go.
-    void SetTouches(std::vector<Touch> touches) { pendingTouches_ = std::move(touches); }
+    void SetTouches(std::vector<Touch> touches);
     // The on-screen joystick's axes as set by a script, or cleared (nullopt-like: held == false).
     void SetScriptedJoystick(const Vec2& axes, bool held);
     void SetScreenSize(int width, int height);
+    // Tells listener of every later change and latch (nullptr stops); the listener must outlive it.
+    void SetListener(InputListener* listener) { listener_ = listener; }
+    InputListener* listener() const { return listener_; }
 
     // --- Read by components during the frame -----------------------------------
     bool GetKeyDown(const std::string& key) const { return down_.count(key) > 0; }
@@ -81,6 +97,7 @@ private:
     bool scriptedHeld_ = false;
     // A phone held upright, as headless runs see it.
     int screenWidth_ = 1080, screenHeight_ = 1920;
+    InputListener* listener_ = nullptr;
 };
 
 }  // namespace islet

@@ -1,8 +1,8 @@
 #include "engine/script/script_player.h"
 
-#include "engine/data/object_path.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/input/input_actions.h"
 
 namespace islet {
 
@@ -54,39 +54,12 @@ void InputScriptPlayer::Act(const ScriptStep& step) {
         case ScriptStep::Action::Snapshot:
             pendingSnapshots_.push_back(step.text);
             break;
-        case ScriptStep::Action::Tap: {
-            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
-            if (!object) {
-                scene_.log.Warning("input script: tap " + step.text + " names no object now");
-                break;
-            }
-            if (!object->activeInHierarchy()) break;
-            // A tap may add or remove components: hold them by reference.
-            std::vector<Ref<Component>> targets;
-            for (const auto& c : object->components()) targets.emplace_back(c.get());
-            for (const Ref<Component>& ref : targets)
-                if (Component* c = ref.get(); c && c->enabled() && c->object().activeInHierarchy())
-                    scene_.Guard(*c, "OnTap", [c] { c->OnTap(); });
+        case ScriptStep::Action::Tap:
+            TapObject(scene_, step.text, "input script");
             break;
-        }
-        case ScriptStep::Action::Call: {
-            SceneObject* object = FindFromRoots(scene_.roots(), step.text);
-            const ComponentType* wanted =
-                step.component.empty() ? nullptr : Registry::Get().FindComponent(step.component);
-            Component* target = nullptr;
-            if (object)
-                for (const auto& c : object->components())
-                    if ((!wanted || wanted->isInstance(*c)) && c->Type().FindOp(step.op)) {
-                        target = c.get();
-                        break;
-                    }
-            std::string error;
-            if (!target)
-                scene_.log.Warning("input script: call " + step.text + " " + step.op + " names nothing now");
-            else if (!InvokeOperation(*target, step.op, step.arg, &error))
-                scene_.log.Warning("input script: " + error);
+        case ScriptStep::Action::Call:
+            CallOperation(scene_, step.text, step.component, step.op, step.arg, "input script");
             break;
-        }
     }
 }
 
@@ -94,7 +67,7 @@ void InputScriptPlayer::Steer() {
     Input& input = Input::Of(scene_);
     SceneObject* player = scene_.FindWithTag("Player");
     if (!player) {
-        if (!warnedNoPlayer_) scene_.log.Warning("input script: walk_to finds no object tagged Player");
+        if (!warnedNoPlayer_) DriverWarning(scene_, "input script: walk_to finds no object tagged Player");
         warnedNoPlayer_ = true;
         input.SetScriptedJoystick(Vec2(0, 0), false);
         walking_ = false;
@@ -102,7 +75,7 @@ void InputScriptPlayer::Steer() {
     }
     Vec3 at = player->transform().position();
     if (!chasedType_.empty() && !ChaseTarget(at, walkTarget_)) {
-        scene_.log.Warning("input script: chase " + chasedType_ + " finds nothing left to chase");
+        DriverWarning(scene_, "input script: chase " + chasedType_ + " finds nothing left to chase");
         input.SetScriptedJoystick(Vec2(0, 0), false);
         walking_ = false;
         return;

@@ -17,18 +17,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string IsletBinary() {
+    if (const char* bin = std::getenv("ISLET_BIN")) return bin;
+    return std::string(ISLET_BINARY_DIR) + "/apps/islet/islet";
+}
+
+RunResult Capture(const std::string& cmd) {
+    RunResult result;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace
+
 std::string Quote(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
-std::string IsletBinary() {
-    if (const char* bin = std::getenv("ISLET_BIN")) return bin;
-    return std::string(ISLET_BINARY_DIR) + "/apps/islet/islet";
+RunResult RunIslet(const std::string& args) {
+    return Capture("cd " + Quote(ISLET_SOURCE_DIR) + " && " + Quote(IsletBinary()) + " " + args + " 2>&1");
 }
 
-}  // namespace
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 IsletRun::IsletRun(const std::string& label) {
     folder_ = fs::temp_directory_path() / ("islet_scenario_" + label + "_" + std::to_string(::getpid()));
@@ -56,13 +78,7 @@ RunResult IsletRun::Run(const std::string& game, double seconds, const std::stri
     if (!extra.empty()) cmd << " " << extra;
     cmd << " 2>&1";
 
-    RunResult result;
-    FILE* pipe = ::popen(cmd.str().c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer;
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) result.output.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    RunResult result = Capture(cmd.str());
     if (std::ifstream in(snapshot); in) result.snapshot = Json::parse(in, nullptr, false);
     if (result.snapshot.is_discarded()) result.snapshot = nullptr;
     return result;

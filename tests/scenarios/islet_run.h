@@ -35,6 +35,13 @@ private:
     int runs_ = 0;
 };
 
+// Runs `islet ARGS` (arguments already quoted for the shell) in the source folder; no snapshot is read.
+RunResult RunIslet(const std::string& args);
+// Single quotes for the shell.
+std::string Quote(const std::string& s);
+// A file's bytes; empty when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& file);
+
 // The object at path in a snapshot, or null.
 const Json* FindObject(const Json& snapshot, const std::string& path);
 // The fields of the first component of type on the object at path, or null.

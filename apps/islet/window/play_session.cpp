@@ -18,6 +18,7 @@
 #include "engine/core/scene.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
+#include "engine/input/input_actions.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/queries.h"
 #include "engine/prefs/prefs.h"
@@ -204,12 +205,7 @@ int Session::Run() {
     Resize();
     if (settings_.sound) sound_.Open(settings_.frames > 0);
     scene_.SetDrawCallback([this] { DrawWorld(); });
-    // A click on no element of the interface taps the object under it (triggers included).
-    UiSystems::Ensure(scene_).SetObjectPicker([this](const Ray& ray) -> SceneObject* {
-        RaycastHit hit;
-        if (!Raycast(scene_, ray.origin, ray.direction, kPickDistance, LayerMask::All(), hit, true)) return nullptr;
-        return &hit.collider->object();
-    });
+    PickObjectsUnderClicks(scene_);
     Input& input = Input::Of(scene_);
 
     int frame = 0;
@@ -236,7 +232,7 @@ int Session::Run() {
         if (requests.togglePause && !pauseMenu) paused_ = !paused_;
         if (requests.pause) {
             if (pauseMenu) {
-                InvokeOperation(*pauseMenu, "Pause", OpArg{}, nullptr);
+                CallOperation(*pauseMenu, "Pause", OpArg{}, "window");
             } else {
                 paused_ = true;
             }
@@ -286,7 +282,7 @@ int Session::Run() {
         if (last) break;
     }
     scene_.SetDrawCallback({});
-    UiSystems::Ensure(scene_).SetObjectPicker({});
+    PickObjectsUnderClicks(scene_, true);
     sound_.Close();
     if (settings_.frames > 0) PrintFigures();
     return 0;
@@ -313,6 +309,18 @@ void Session::PrintFigures() const {
 }
 
 }  // namespace
+
+void PickObjectsUnderClicks(Scene& scene, bool clear) {
+    if (clear) {
+        UiSystems::Ensure(scene).SetObjectPicker({});
+        return;
+    }
+    UiSystems::Ensure(scene).SetObjectPicker([&scene](const Ray& ray) -> SceneObject* {
+        RaycastHit hit;
+        if (!Raycast(scene, ray.origin, ray.direction, kPickDistance, LayerMask::All(), hit, true)) return nullptr;
+        return &hit.collider->object();
+    });
+}
 
 int RunWindow(Scene& scene, const PlaySettings& settings) {
     Session session(scene, settings);

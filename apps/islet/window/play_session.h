@@ -48,6 +48,10 @@ struct PlaySettings {
     std::function<double()> wallSeconds;
 };
 
+// A click on no element of the interface taps the object under it (triggers included); clear
+// stops it. The window does this, and so does a replay of a game played in it.
+void PickObjectsUnderClicks(Scene& scene, bool clear = false);
+
 // Opens the window on scene and runs it; the exit code (0 ok, 1 the window or a screenshot failed).
 int RunWindow(Scene& scene, const PlaySettings& settings);
 
