@@ -70,34 +70,98 @@ Vec2 Autoplayer::CentreOf(const Cell& c) const {
 
 bool Autoplayer::Owned(const Cell& c) const { return std::find(owned_.begin(), owned_.end(), c) != owned_.end(); }
 
+bool Autoplayer::Free(const Vec2& p) const {
+    constexpr float kClear = 0.55f;  // the player's reach around its middle, and a little more
+    Cell c = CellOf(p);
+    if (!Owned(c)) return false;
+    Vec2 d = p - CentreOf(c);
+    float edge = cellSize_ * 0.5f - kClear;
+    if ((d.x > edge && !Owned({c.first + 1, c.second})) || (d.x < -edge && !Owned({c.first - 1, c.second})) ||
+        (d.y > edge && !Owned({c.first, c.second + 1})) || (d.y < -edge && !Owned({c.first, c.second - 1})))
+        return false;
+    for (const Sight::Footprint& o : sight_.obstacles)
+        if (p.x > o.min.x - kClear && p.x < o.max.x + kClear && p.y > o.min.y - kClear && p.y < o.max.y + kClear)
+            return false;
+    return true;
+}
+
+// A walk over a fine grid of the owned land around the buildings, straightened where the way is clear.
+// A target the grid cannot reach (inside a farm's fence, at a tile's very edge) is walked at straight
+// from the nearest point that can.
 std::vector<Vec2> Autoplayer::Route(const Vec2& from, const Vec2& to) const {
-    Cell start = CellOf(from);
-    Cell goal = CellOf(to);
-    if (start == goal || !Owned(start) || !Owned(goal)) return {to};
-    std::map<Cell, Cell> cameFrom;
-    std::deque<Cell> open{start};
-    cameFrom[start] = start;
-    const Cell steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-    while (!open.empty()) {
-        Cell c = open.front();
-        open.pop_front();
-        if (c == goal) break;
-        for (const Cell& s : steps) {
-            Cell n{c.first + s.first, c.second + s.second};
-            if (!Owned(n) || cameFrom.count(n)) continue;
-            cameFrom[n] = c;
-            open.push_back(n);
-        }
+    if (owned_.empty()) return {to};
+    constexpr float kStep = 0.5f;
+    int minX = owned_.front().first, maxX = minX, minZ = owned_.front().second, maxZ = minZ;
+    for (const Cell& c : owned_) {
+        minX = std::min(minX, c.first), maxX = std::max(maxX, c.first);
+        minZ = std::min(minZ, c.second), maxZ = std::max(maxZ, c.second);
     }
-    if (!cameFrom.count(goal)) return {to};
-    std::vector<Cell> cells;
-    for (Cell c = goal; c != start; c = cameFrom[c]) cells.push_back(c);
-    cells.push_back(start);
+    const Vec2 origin((static_cast<float>(minX) - 0.5f) * cellSize_, (static_cast<float>(minZ) - 0.5f) * cellSize_);
+    const int width = static_cast<int>(std::ceil(static_cast<float>(maxX - minX + 1) * cellSize_ / kStep));
+    const int depth = static_cast<int>(std::ceil(static_cast<float>(maxZ - minZ + 1) * cellSize_ / kStep));
+    auto pointOf = [&](int i) {
+        return origin + Vec2((static_cast<float>(i % width) + 0.5f) * kStep, (static_cast<float>(i / width) + 0.5f) * kStep);
+    };
+    auto indexOf = [&](const Vec2& p) {
+        int x = std::clamp(static_cast<int>((p.x - origin.x) / kStep), 0, width - 1);
+        int z = std::clamp(static_cast<int>((p.y - origin.y) / kStep), 0, depth - 1);
+        return z * width + x;
+    };
+    std::vector<char> open(static_cast<std::size_t>(width * depth));
+    for (int i = 0; i < width * depth; ++i) open[static_cast<std::size_t>(i)] = Free(pointOf(i)) ? 1 : 0;
+    const int start = indexOf(from), goal = indexOf(to);
+    std::vector<int> cameFrom(open.size(), -1);
+    std::deque<int> queue{start};
+    cameFrom[static_cast<std::size_t>(start)] = start;
+    int best = start;
+    float bestDistance = Distance(pointOf(start), to);
+    while (!queue.empty()) {
+        int i = queue.front();
+        queue.pop_front();
+        if (i == goal) {
+            best = i;
+            break;
+        }
+        int x = i % width, z = i / width;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int nx = x + dx, nz = z + dz;
+                if ((dx == 0 && dz == 0) || nx < 0 || nz < 0 || nx >= width || nz >= depth) continue;
+                int n = nz * width + nx;
+                // No corner cutting past a blocked square.
+                if (!open[static_cast<std::size_t>(n)] || cameFrom[static_cast<std::size_t>(n)] >= 0 ||
+                    !open[static_cast<std::size_t>(z * width + nx)] || !open[static_cast<std::size_t>(nz * width + x)])
+                    continue;
+                cameFrom[static_cast<std::size_t>(n)] = i;
+                queue.push_back(n);
+                if (float d = Distance(pointOf(n), to); d < bestDistance) bestDistance = d, best = n;
+            }
+    }
+    std::vector<Vec2> cells;
+    for (int i = best; i != start; i = cameFrom[static_cast<std::size_t>(i)]) cells.push_back(pointOf(i));
     std::reverse(cells.begin(), cells.end());
-    // Through the middle of each edge crossed: the land is open there.
+    cells.push_back(to);
+    // Straighten: from each point, on to the farthest one in plain sight.
+    auto clear = [&](const Vec2& a, const Vec2& b) {
+        float length = Distance(a, b);
+        for (float s = 0.6f; s < length - 0.3f; s += 0.25f)
+            if (!open[static_cast<std::size_t>(indexOf(a + (b - a) * (s / length)))]) return false;
+        return true;
+    };
     std::vector<Vec2> points;
-    for (std::size_t i = 0; i + 1 < cells.size(); ++i) points.push_back((CentreOf(cells[i]) + CentreOf(cells[i + 1])) * 0.5f);
-    points.push_back(to);
+    Vec2 at = from;
+    std::size_t next = 0;
+    while (next < cells.size()) {
+        std::size_t far = next;
+        for (std::size_t j = cells.size(); j-- > next + 1;)
+            if (clear(at, cells[j])) {
+                far = j;
+                break;
+            }
+        points.push_back(cells[far]);
+        at = cells[far];
+        next = far + 1;
+    }
     return points;
 }
 
@@ -275,10 +339,16 @@ Autoplayer::Goal Autoplayer::Choose(const Sight& sight) {
             if (sight.dark) toward = me;
         }
         const SeenTurret* turret = Nearest(sight.turrets, toward, [](const SeenTurret& t) { return t.at; });
-        // Stand beside it on the side of the owned land's middle, out of its way.
+        // Stand behind it, seen from the enemies: they come at the player and walk into its reach (those that
+        // shoot stop a few steps short of the player, so short of the turret too).
         Vec2 side = me - turret->at;
+        if (!sight.enemies.empty()) {
+            Vec2 centre(0, 0);
+            for (const Vec2& e : sight.enemies) centre += e;
+            side = turret->at - centre / static_cast<float>(sight.enemies.size());
+        }
         if (glm::length(side) < 0.5f) side = Vec2(0, -1);
-        Vec2 stand = turret->at + glm::normalize(side) * 1.6f;
+        Vec2 stand = turret->at + glm::normalize(side) * 2.0f;
         if (!OnLand(stand)) stand = turret->at + Vec2(0, -1.6f);
         goal = {Kind::Defend, "defend " + turret->name, "keep by a turret", stand, 0.6f, true};
         if (!Banned(goal.key)) return goal;
@@ -367,12 +437,15 @@ void Autoplayer::TrackProgress(const Sight& sight) {
     }
     float d = Distance(sight.player, goal_.target);
     bool there = d <= goal_.radius + 0.2f;
-    if (d < progress_.bestDistance - 0.3f || measure != progress_.measure || (goal_.stay && there)) {
+    // Keeping by a turret gets somewhere while enemies fall (each pays): standing there alone does not.
+    bool standingCounts = goal_.stay && goal_.kind != Kind::Defend;
+    if (d < progress_.bestDistance - 0.3f || measure != progress_.measure || (standingCounts && there)) {
         progress_.bestDistance = std::min(progress_.bestDistance, d);
         progress_.measure = measure;
         progress_.lastProgress = sight.time;
     }
-    if (sight.time - progress_.lastProgress > kGiveUpAfter) {
+    double patience = goal_.kind != Kind::Defend ? kGiveUpAfter : sight.dark ? 90.0 : 30.0;
+    if (sight.time - progress_.lastProgress > patience) {
         bannedUntil_[goal_.key] = sight.time + kPutAsideFor;
         if (log_)
             std::printf("autoplay: t=%.1f s: %s gets nowhere from (%.1f, %.1f); put aside\n", sight.time,
@@ -395,6 +468,7 @@ void Autoplayer::Decide(const Sight& sight) {
     if (TapUi(sight)) return;
     if (sight.time < leaveUntil_) {
         route_ = {leaveTo_};
+        routedKey_.clear();
         return;
     }
     Goal next = Choose(sight);
@@ -418,7 +492,11 @@ void Autoplayer::Decide(const Sight& sight) {
     } else {
         edgePrice_ = -1;
     }
-    route_ = Route(sight.player, goal_.target);
+    if (goal_.key != routedKey_ || sight.time >= nextRoute_ || route_.empty()) {
+        route_ = Route(sight.player, goal_.target);
+        routedKey_ = goal_.key;
+        nextRoute_ = sight.time + 0.5;
+    }
     if (Distance(sight.player, goal_.target) <= goal_.radius) route_.clear();
 }
 
@@ -432,7 +510,7 @@ void Autoplayer::Steer(float deltaTime) {
     Vec3 p3 = player->transform().position();
     Vec2 at(p3.x, p3.z);
     const double now = scene_.time.unscaledTime;
-    while (route_.size() > 1 && Distance(at, route_.front()) < 1.0f) route_.erase(route_.begin());
+    while (route_.size() > 1 && Distance(at, route_.front()) < 0.5f) route_.erase(route_.begin());
     Vec2 offset = route_.front() - at;
     float distance = glm::length(offset);
     if (route_.size() == 1 && distance <= std::max(goal_.radius, 0.05f)) {

@@ -72,6 +72,8 @@ private:
     Vec2 CentreOf(const Cell& c) const;
     bool Owned(const Cell& c) const;
     bool OnLand(const Vec2& p) const { return Owned(CellOf(p)); }
+    // On the land, clear of its open edges and of the buildings.
+    bool Free(const Vec2& p) const;
     // The points to walk through from the player to the target over owned land.
     std::vector<Vec2> Route(const Vec2& from, const Vec2& to) const;
 
@@ -90,6 +92,8 @@ private:
     Progress progress_;
     std::map<std::string, double> bannedUntil_;
     std::vector<Vec2> route_;
+    std::string routedKey_;
+    double nextRoute_ = 0;
 
     // What it learnt by looking at the panels.
     std::map<std::string, int> slotPrices_;     // slot path -> price

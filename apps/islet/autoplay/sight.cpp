@@ -6,6 +6,7 @@
 
 #include "engine/data/object_path.h"
 #include "engine/data/registry.h"
+#include "engine/physics/colliders.h"
 #include "engine/present/light.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -119,6 +120,14 @@ Sight Look(Scene& scene) {
     scene.ForEachObject(
         [&](SceneObject& object) {
             if (!object.activeInHierarchy()) return;
+            // Buildings stand in the way; the land, the sea's walls and the slimes do not count.
+            if (auto* box = object.GetComponent<BoxCollider>(); box && box->enabled() && !box->isTrigger) {
+                Bounds b = box->WorldBounds();
+                bool standing = b.max().y > 0.3f && b.min().y < 2.0f;
+                bool buildingSized = b.size().x >= 1 && b.size().z >= 1 && b.size().x <= 8 && b.size().z <= 8;
+                if (standing && buildingSized && object.layerName() != "Walkable")
+                    sight.obstacles.push_back({{b.min().x, b.min().z}, {b.max().x, b.max().z}});
+            }
             if (Has(object, mapTile)) {
                 SeenTile tile;
                 tile.name = object.name;

@@ -92,6 +92,11 @@ struct Sight {
     std::optional<Vec2> market;
     std::vector<Vec2> enemies;
     std::vector<Vec2> chests;
+    // Solid things standing on the land (buildings), as their footprints' corners.
+    struct Footprint {
+        Vec2 min, max;
+    };
+    std::vector<Footprint> obstacles;
 
     SeenOfferPanel buyPanel, upgradePanel;
     bool marketMenuShown = false;
