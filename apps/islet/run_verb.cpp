@@ -4,8 +4,8 @@
 //   islet run --game NAME [--scene INDEX] [--seconds S | --frames N] [--frame-time DT]
 //             [--seed N] [--prefs PATH|:memory:] [--input FILE | --autoplay [--quiet]] [--snapshot FILE] [--log]
 //
-// With --autoplay the autoplayer plays instead of a script, with a status line every simulated minute
-// on standard error and a summary at the end (--quiet silences both).
+// With --autoplay the autoplayer plays (a script's steps act as well: a key, a tap), with a status line
+// every simulated minute on standard error and a summary at the end (--quiet silences both).
 //
 // Exit 0 after a completed run; 2 on bad arguments, content that does not
 // load or an input script that does not fit it (problems on standard error).
@@ -101,11 +101,11 @@ std::function<int()> AddRunVerb(CLI::App& verb) {
     verb.add_option("--prefs", options->game.prefs,
                     "The preference store: a file, or :memory: for one that lives only for this run "
                     "(default: the game's store in $XDG_DATA_HOME/islet or ~/.local/share/islet)");
-    auto* input = verb.add_option("--input", options->input, "An input script (YAML) to play");
+    verb.add_option("--input", options->input, "An input script (YAML) to play");
     auto* autoplay = verb.add_flag("--autoplay", options->autoplay,
-                                   "The autoplayer plays, with the joystick and taps a person has; a status line every "
-                                   "simulated minute on standard error and a summary at the end");
-    autoplay->excludes(input);
+                                   "The autoplayer plays, with the joystick and taps a person has (an --input script's "
+                                   "steps act as well); a status line every simulated minute on standard error and a "
+                                   "summary at the end");
     verb.add_flag("--quiet", options->quiet, "With --autoplay: no status lines and no summary")->needs(autoplay);
     verb.add_option("--snapshot", options->snapshot, "Write the state as JSON to this file at the end");
     verb.add_flag("--log", options->game.echoLog, "Print log lines as they are written");
