@@ -253,7 +253,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const Sight& sight) const {
     }
     if (farms >= 2)
         for (const SeenTurret& turret : sight.turrets) {
-            if (turret.name == stepAwayFrom_) continue;
+            if (turret.name == stepAwayFrom_ || (maxedOut_.count(turret.name) && maxedOut_.at(turret.name))) continue;
             auto known = upgradePrices_.find(turret.name);
             offers.push_back({Kind::Upgrade, "upgrade " + turret.name, "upgrade a turret",
                               known != upgradePrices_.end() ? known->second : 100, 1.6f, turret.at, false});
@@ -428,11 +428,13 @@ Autoplayer::Goal Autoplayer::Choose(const Sight& sight) {
 }
 
 void Autoplayer::TrackProgress(const Sight& sight) {
-    int measure = sight.gold * 7 + sight.jar * 1000;
-    for (const SeenTile& t : sight.tiles)
-        if (!t.owned) measure += t.price * 13;
+    // A purchase gets somewhere when gold is spent; anything else when gold or the jar moves at all.
+    bool buying = goal_.kind == Kind::BuyTile || goal_.kind == Kind::BuySlot || goal_.kind == Kind::Upgrade ||
+                  goal_.kind == Kind::Market;
+    int measure = sight.jar * 100000 + sight.gold;
+    if (buying) measure = sight.gold < progress_.measure ? sight.gold : progress_.measure;
     if (progress_.key != goal_.key) {
-        progress_ = {goal_.key, sight.time, sight.time, 1e9f, measure};
+        progress_ = {goal_.key, sight.time, sight.time, 1e9f, buying ? sight.gold : measure};
         return;
     }
     float d = Distance(sight.player, goal_.target);
@@ -447,6 +449,9 @@ void Autoplayer::TrackProgress(const Sight& sight) {
     double patience = goal_.kind != Kind::Defend ? kGiveUpAfter : sight.dark ? 90.0 : 30.0;
     if (sight.time - progress_.lastProgress > patience) {
         bannedUntil_[goal_.key] = sight.time + kPutAsideFor;
+        // Standing by a building that shows no upgrade button: it has none left to give.
+        if (goal_.kind == Kind::Upgrade && d < 4.5f && !sight.upgradePanel.shown)
+            maxedOut_[goal_.key.substr(std::string("upgrade ").size())] = true;
         if (log_)
             std::printf("autoplay: t=%.1f s: %s gets nowhere from (%.1f, %.1f); put aside\n", sight.time,
                         goal_.what.c_str(), sight.player.x, sight.player.y);
