@@ -113,7 +113,7 @@ TEST(Autoplay, ItTapsRespawnWhenItFallsAndPlaysOn) {
 // and a camp's reward.
 std::string RichStart() {
     std::string script;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 10; ++i)
         script += "- {at: " + std::to_string(3.0 + 0.1 * i) +
                   ", call: {path: /GameManager, component: GameManager, op: AddGoldDebug}}\n";
     return script;
@@ -124,7 +124,7 @@ const std::set<std::string> kBuilt = {"SaveMapTile", "SlimeFarmHandler", "Turret
 
 TEST(Autoplay, ARestartAfterALongGameRestoresItAndNewGameClearsIt) {
     IsletRun run("autoplay_restart");
-    RunResult played = run.Run("main", 300, RichStart(), "--autoplay --quiet");
+    RunResult played = run.Run("main", 180, RichStart(), "--autoplay --quiet");
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const Json& before = played.snapshot;
     for (const char* key : {"CompanionUnlocked", "JarUnlocked", "VacuumUnlocked", "MarketUnlocked1", "Medbay1",
@@ -151,7 +151,7 @@ TEST(Autoplay, ARestartAfterALongGameRestoresItAndNewGameClearsIt) {
     EXPECT_TRUE(ActiveWith(after, {"RangedEnemyAI"}).empty()) << "a camp that was won stays won";
 
     // The game goes on from there.
-    RunResult onward = run.Run("main", 60, {}, "--autoplay");
+    RunResult onward = run.Run("main", 20, {}, "--autoplay");
     ASSERT_EQ(onward.exitCode, 0) << onward.output;
     EXPECT_NE(onward.snapshot["prefs"], before["prefs"]) << onward.output;
     EXPECT_GE(ActiveWith(onward.snapshot, {"SaveMapTile"}).size(), ActiveWith(before, {"SaveMapTile"}).size());

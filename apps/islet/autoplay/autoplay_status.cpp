@@ -45,15 +45,20 @@ void AutoplayStatus::AfterFrame(const std::string& goal) {
         if (allTiles_ > 0 && tiles_ == allTiles_ && milestones_.wholeIsland < 0) milestones_.wholeIsland = now;
         const bool* night = FindFlag(scene_, "DayNightCycle", "isNight");
         bool isNight = night && *night;
-        if (wasNight_ && !isNight) {
-            ++nights_;
-            if (milestones_.firstNightWon < 0) milestones_.firstNightWon = now;
-        }
-        wasNight_ = isNight;
         SceneObject* panel = FindFromRoots(scene_.roots(), "/Hud/RespawnPanel");
         bool down = panel && panel->activeInHierarchy();
-        if (down && !wasDown_) ++deaths_;
+        if (down && !wasDown_) {
+            ++deaths_;
+            fellThisNight_ = isNight || fellThisNight_;
+        }
         wasDown_ = down;
+        // A night is survived when the day comes without a fall in it.
+        if (wasNight_ && !isNight) {
+            if (!fellThisNight_) ++nights_;
+            if (!fellThisNight_ && milestones_.firstNightWon < 0) milestones_.firstNightWon = now;
+        }
+        if (!isNight) fellThisNight_ = false;
+        wasNight_ = isNight;
     }
     if (now + 1e-9 < nextLine_) return;
     nextLine_ += 60;

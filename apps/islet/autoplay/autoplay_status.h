@@ -38,6 +38,7 @@ private:
     int lastGold_ = -1;
     bool wasNight_ = false;
     bool wasDown_ = false;
+    bool fellThisNight_ = false;
     int nights_ = 0;
     int deaths_ = 0;
     int tiles_ = 0, allTiles_ = 0, farms_ = 0, turrets_ = 0, gold_ = 0;
