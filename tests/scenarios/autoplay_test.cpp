@@ -1,12 +1,12 @@
 // The autoplayer on the real content: `islet run --autoplay` from the menu,
 // through the joystick and taps only. Runs stay a few simulated minutes.
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-
-#include <gtest/gtest.h>
 
 #include "tests/scenarios/islet_run.h"
 
@@ -60,7 +60,8 @@ std::map<std::string, std::string> Looks(const Json& snapshot) {
             looks[path.substr(0, level)] = path.substr(level + 6);
         if (path.size() > 12 && path.compare(path.size() - 12, 12, "/Turret/Base") == 0)
             for (const Json& component : object.value("components", Json::array()))
-                if (component.value("type", "") == "MeshRenderer") looks[path] = component["fields"].value("material", "");
+                if (component.value("type", "") == "MeshRenderer")
+                    looks[path] = component["fields"].value("material", "");
     }
     return looks;
 }
@@ -119,7 +120,7 @@ std::string RichStart() {
     return script;
 }
 
-const std::set<std::string> kBuilt = {"SaveMapTile", "SlimeFarmHandler", "Turret", "MedbayHandler",
+const std::set<std::string> kBuilt = {"SaveMapTile", "SlimeFarmHandler", "Turret",      "MedbayHandler",
                                       "MarketSave",  "Companion",        "RewardObject"};
 
 TEST(Autoplay, ARestartAfterALongGameRestoresItAndNewGameClearsIt) {
@@ -162,7 +163,8 @@ TEST(Autoplay, ARestartAfterALongGameRestoresItAndNewGameClearsIt) {
                               "- {at: 1.0, tap: /Canvas/ConfirmPanel/ConfirmButton}\n");
     ASSERT_EQ(fresh.exitCode, 0) << fresh.output;
     ASSERT_EQ(fresh.snapshot["scene"].value("index", -1), 1) << fresh.output;
-    EXPECT_TRUE(ActiveWith(fresh.snapshot, {"SaveMapTile", "Turret", "MedbayHandler", "MarketSave", "Companion"}).empty());
+    EXPECT_TRUE(
+        ActiveWith(fresh.snapshot, {"SaveMapTile", "Turret", "MedbayHandler", "MarketSave", "Companion"}).empty());
     EXPECT_FALSE(Active(fresh.snapshot, "/Island/TutorialFarm/Farm"));
     EXPECT_EQ(Text(fresh.snapshot, "/Hud/GoldCounter/Text"), "0");
     for (const char* key : {"Score", "CompanionUnlocked", "Event1", "Reward1", "MapTile13", "SlimeFarm1"})

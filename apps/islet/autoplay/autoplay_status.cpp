@@ -26,7 +26,9 @@ std::string Clock(double seconds) {
     return fmt::format("{}:{:02}", s / 60, s % 60);
 }
 
-std::string Moment(double seconds) { return seconds < 0 ? "not yet" : Clock(seconds); }
+std::string Moment(double seconds) {
+    return seconds < 0 ? "not yet" : Clock(seconds);
+}
 
 }  // namespace
 
@@ -75,9 +77,10 @@ std::string AutoplayStatus::Line() const {
 void AutoplayStatus::Summary() {
     if (quiet_) return;
     std::fprintf(out_, "%s\n", Line().c_str());
-    std::fprintf(out_, "autoplay: first farm gold at %s, first turret at %s, first night survived at %s, whole island at %s\n",
-                 Moment(milestones_.firstFarmGold).c_str(), Moment(milestones_.firstTurret).c_str(),
-                 Moment(milestones_.firstNightWon).c_str(), Moment(milestones_.wholeIsland).c_str());
+    std::fprintf(
+        out_, "autoplay: first farm gold at %s, first turret at %s, first night survived at %s, whole island at %s\n",
+        Moment(milestones_.firstFarmGold).c_str(), Moment(milestones_.firstTurret).c_str(),
+        Moment(milestones_.firstNightWon).c_str(), Moment(milestones_.wholeIsland).c_str());
     std::fflush(out_);
 }
 

@@ -11,13 +11,15 @@
 namespace islet::app::autoplay {
 namespace {
 
-constexpr double kLookEvery = 0.1;      // seconds between two looks at the screen
-constexpr double kGiveUpAfter = 12;     // seconds without progress before a goal is put aside
-constexpr double kPutAsideFor = 40;     // and for how long
-constexpr float kLowHealth = 0.55f;     // heal below this by day
-constexpr float kVeryLowHealth = 0.35f; // and below this even at night
+constexpr double kLookEvery = 0.1;       // seconds between two looks at the screen
+constexpr double kGiveUpAfter = 12;      // seconds without progress before a goal is put aside
+constexpr double kPutAsideFor = 40;      // and for how long
+constexpr float kLowHealth = 0.55f;      // heal below this by day
+constexpr float kVeryLowHealth = 0.35f;  // and below this even at night
 
-float Distance(const Vec2& a, const Vec2& b) { return glm::length(a - b); }
+float Distance(const Vec2& a, const Vec2& b) {
+    return glm::length(a - b);
+}
 
 // The one nearest to p, or nullptr.
 template <class T, class Where>
@@ -68,7 +70,9 @@ Vec2 Autoplayer::CentreOf(const Cell& c) const {
     return {static_cast<float>(c.first) * cellSize_, static_cast<float>(c.second) * cellSize_};
 }
 
-bool Autoplayer::Owned(const Cell& c) const { return std::find(owned_.begin(), owned_.end(), c) != owned_.end(); }
+bool Autoplayer::Owned(const Cell& c) const {
+    return std::find(owned_.begin(), owned_.end(), c) != owned_.end();
+}
 
 bool Autoplayer::Free(const Vec2& p) const {
     constexpr float kClear = 0.55f;  // the player's reach around its middle, and a little more
@@ -100,7 +104,8 @@ std::vector<Vec2> Autoplayer::Route(const Vec2& from, const Vec2& to) const {
     const int width = static_cast<int>(std::ceil(static_cast<float>(maxX - minX + 1) * cellSize_ / kStep));
     const int depth = static_cast<int>(std::ceil(static_cast<float>(maxZ - minZ + 1) * cellSize_ / kStep));
     auto pointOf = [&](int i) {
-        return origin + Vec2((static_cast<float>(i % width) + 0.5f) * kStep, (static_cast<float>(i / width) + 0.5f) * kStep);
+        return origin +
+               Vec2((static_cast<float>(i % width) + 0.5f) * kStep, (static_cast<float>(i / width) + 0.5f) * kStep);
     };
     auto indexOf = [&](const Vec2& p) {
         int x = std::clamp(static_cast<int>((p.x - origin.x) / kStep), 0, width - 1);
@@ -232,11 +237,21 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const Sight& sight) const {
         int guess = 100;
         std::string what;
         switch (slot.kind) {
-            case SlotKind::Farm: weight = 0.5f, guess = 40, what = "build a farm"; break;
-            case SlotKind::Turret: weight = turrets < 2 ? 0.6f : 1.1f, guess = 120, what = "build a turret"; break;
-            case SlotKind::Market: weight = 0.8f, guess = 100, what = "build the market"; break;
-            case SlotKind::Medbay: weight = 0.9f, guess = 100, what = "build the medbay"; break;
-            case SlotKind::Other: weight = 1.5f, what = "build on a pad"; break;
+            case SlotKind::Farm:
+                weight = 0.5f, guess = 40, what = "build a farm";
+                break;
+            case SlotKind::Turret:
+                weight = turrets < 2 ? 0.6f : 1.1f, guess = 120, what = "build a turret";
+                break;
+            case SlotKind::Market:
+                weight = 0.8f, guess = 100, what = "build the market";
+                break;
+            case SlotKind::Medbay:
+                weight = 0.9f, guess = 100, what = "build the medbay";
+                break;
+            case SlotKind::Other:
+                weight = 1.5f, what = "build on a pad";
+                break;
         }
         // A pad not stood on yet tells its price only on the panel: worth the walk to look.
         (void)guess;
@@ -266,7 +281,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const Sight& sight) const {
             for (const auto& [row, price] : rowPrices_) {
                 if (maxedOut_.count(row) && maxedOut_.at(row)) continue;
                 const std::string& title = rowTitles_.at(row);
-                float weight = title.find("JAR") != std::string::npos       ? 0.8f
+                float weight = title.find("JAR") != std::string::npos         ? 0.8f
                                : title.find("COMPANION") != std::string::npos ? 0.7f
                                                                               : 1.2f;
                 offers.push_back({Kind::Market, "market " + row, "buy " + title, price, weight, *sight.market, true});
@@ -386,8 +401,8 @@ Autoplayer::Goal Autoplayer::Choose(const Sight& sight) {
     if (best) {
         bool affordable = best->needsMore ? sight.gold > best->price : sight.gold >= best->price;
         if (affordable) {
-            goal = {best->kind, best->key, best->what, best->target, best->kind == Kind::BuyTile ? 0.25f : 0.6f,
-                    false, best->price};
+            goal = {best->kind, best->key,  best->what, best->target, best->kind == Kind::BuyTile ? 0.25f : 0.6f,
+                    false,      best->price};
             return goal;
         }
     }

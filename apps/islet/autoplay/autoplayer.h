@@ -101,7 +101,7 @@ private:
     std::map<std::string, bool> maxedOut_;      // building path or market row -> no further upgrade
     std::map<std::string, int> rowPrices_;      // market row -> price
     std::map<std::string, std::string> rowTitles_;
-    std::string stepAwayFrom_;                  // a building just upgraded: the next one needs a new visit
+    std::string stepAwayFrom_;  // a building just upgraded: the next one needs a new visit
     Vec2 stepAwayAt_{0, 0};
     // A tile's edge reached without its price draining: walk off and come again.
     int edgePrice_ = -1;

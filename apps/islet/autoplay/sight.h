@@ -78,7 +78,7 @@ struct Sight {
     Vec2 player{0, 0};
     int gold = 0;
     int jar = 0, jarCapacity = 0;
-    float health = 1;  // the health bar's fill, 0..1
+    float health = 1;   // the health bar's fill, 0..1
     bool dark = false;  // dusk or night: the player's lamp burns bright
 
     float cellSize = 10;
