@@ -238,8 +238,8 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
                                    "has, so it can be watched (headless without --input it always plays)");
     verb.add_flag("--quiet", options->quiet, "No autoplay status lines or summary");
     auto* input = verb.add_option("--input", options->input,
-                    "An input script to play (as islet run's), in the window too; headless without one "
-                    "the autoplayer plays, continuing a stored game or starting a new one");
+                                  "An input script to play (as islet run's), in the window too; headless without one "
+                                  "the autoplayer plays, continuing a stored game or starting a new one");
     autoplay->excludes(input);
     return [options] { return Play(*options); };
 }
