@@ -40,7 +40,7 @@ const T* Nearest(const std::vector<T>& things, const Vec2& p, Where where) {
 
 Autoplayer::Autoplayer(Scene& scene, bool log) : scene_(scene), log_(log) {}
 
-void Autoplayer::BeforeFrame(float deltaTime) {
+void Autoplayer::BeforeFrame(float) {
     Input& input = Input::Of(scene_);
     if (pointerDown_) {
         input.SetPointer(pointerAt_, false);
@@ -52,7 +52,7 @@ void Autoplayer::BeforeFrame(float deltaTime) {
         sight_ = Look(scene_);
         Decide(sight_);
     }
-    Steer(deltaTime);
+    Steer();
 }
 
 void Autoplayer::Tap(const Vec2& screen) {
@@ -234,27 +234,25 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const Sight& sight) const {
         if (!OnLand(slot.at)) continue;
         auto known = slotPrices_.find(slot.name);
         float weight = 1;
-        int guess = 100;
         std::string what;
         switch (slot.kind) {
             case SlotKind::Farm:
-                weight = 0.5f, guess = 40, what = "build a farm";
+                weight = 0.5f, what = "build a farm";
                 break;
             case SlotKind::Turret:
-                weight = turrets < 2 ? 0.6f : 1.1f, guess = 120, what = "build a turret";
+                weight = turrets < 2 ? 0.6f : 1.1f, what = "build a turret";
                 break;
             case SlotKind::Market:
-                weight = 0.8f, guess = 100, what = "build the market";
+                weight = 0.8f, what = "build the market";
                 break;
             case SlotKind::Medbay:
-                weight = 0.9f, guess = 100, what = "build the medbay";
+                weight = 0.9f, what = "build the medbay";
                 break;
             case SlotKind::Other:
                 weight = 1.5f, what = "build on a pad";
                 break;
         }
         // A pad not stood on yet tells its price only on the panel: worth the walk to look.
-        (void)guess;
         if (known == slotPrices_.end()) what = "look at a pad";
         offers.push_back({Kind::BuySlot, "slot " + slot.name, what, known != slotPrices_.end() ? known->second : 0,
                           weight, slot.at, false});
@@ -308,7 +306,9 @@ bool Autoplayer::TapUi(const Sight& sight) {
         menuChoice_ = "starting a new game";
         return true;
     }
-    if (tap(sight.resume) || tap(sight.respawn)) return true;
+    // A paused game was paused by whoever watches: it waits for them. Nothing else takes taps then.
+    if (sight.resume.shown) return true;
+    if (tap(sight.respawn)) return true;
     // A faster run reaches everything sooner; the health reward when that one is gone.
     for (const SeenButton& reward : sight.rewards)
         if (tap(reward)) return true;
@@ -520,7 +520,7 @@ void Autoplayer::Decide(const Sight& sight) {
     if (Distance(sight.player, goal_.target) <= goal_.radius) route_.clear();
 }
 
-void Autoplayer::Steer(float deltaTime) {
+void Autoplayer::Steer() {
     Input& input = Input::Of(scene_);
     SceneObject* player = scene_.FindWithTag("Player");
     if (!player || !player->activeInHierarchy() || route_.empty() || scene_.time.timeScale == 0) {
@@ -550,7 +550,6 @@ void Autoplayer::Steer(float deltaTime) {
         sidestepUntil_ = now + 0.5;
         lastMoved_ = now;
     }
-    (void)deltaTime;
     Vec2 axes = now < sidestepUntil_ ? sidestep_ : offset / std::max(distance, 1e-3f);
     if (glm::length(axes) > 1) axes = glm::normalize(axes);
     input.SetScriptedJoystick(axes, true);

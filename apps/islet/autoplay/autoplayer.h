@@ -63,7 +63,7 @@ private:
     std::vector<Offer> Offers(const Sight& sight) const;
     bool Banned(const std::string& key) const;
     void TrackProgress(const Sight& sight);
-    void Steer(float deltaTime);
+    void Steer();
     void Tap(const Vec2& screen);
 
     // Land: squares by their index on the grid.
