@@ -129,15 +129,19 @@ TEST(Autoplay, ARestartAfterALongGameRestoresItAndNewGameClearsIt) {
     ASSERT_EQ(played.exitCode, 0) << played.output;
     const Json& before = played.snapshot;
     for (const char* key : {"CompanionUnlocked", "JarUnlocked", "VacuumUnlocked", "MarketUnlocked1", "Medbay1",
-                            "Event1", "Reward1", "SlimeFarmUpgrade1", "Turret2"})
+                            "Event1", "Reward1", "Turret2"})
         EXPECT_GE(Stored(before, key), 0) << key << " was not reached: the fixture no longer shows it";
+    int farmUpgrades = 0;
+    for (const auto& [key, value] : before["prefs"].items()) farmUpgrades += key.rfind("SlimeFarmUpgrade", 0) == 0;
+    EXPECT_GE(farmUpgrades, 1) << "the fixture upgrades a farm";
 
-    // Continue (the autoplayer taps it: a game is stored) and look before anything changes.
-    RunResult again = run.Run("main", 1.5, {}, "--autoplay --quiet");
+    // Continue, as a player would, and look before anyone moves.
+    RunResult again = run.Run("main", 1.5, "- {at: 0.5, tap: /Canvas/ContinueButton}\n");
     ASSERT_EQ(again.exitCode, 0) << again.output;
     const Json& after = again.snapshot;
     ASSERT_EQ(after["scene"].value("index", -1), 1) << again.output;
     EXPECT_EQ(Text(after, "/Hud/GoldCounter/Text"), std::to_string(Stored(before, "Score")));
+    EXPECT_EQ(Text(after, "/Hud/JarCounter/Text"), Text(before, "/Hud/JarCounter/Text")) << "the jar and its size";
     EXPECT_EQ(ActiveWith(after, kBuilt), ActiveWith(before, kBuilt)) << "land, buildings, companion, chest";
     EXPECT_EQ(LabelsUnder(after, "/Capacity"), LabelsUnder(before, "/Capacity")) << "the slimes in each farm";
     EXPECT_EQ(Looks(after), Looks(before)) << "every farm and turret shows its level";

@@ -47,6 +47,13 @@ void Autoplayer::BeforeFrame(float) {
         pointerDown_ = false;
     }
     const double now = scene_.time.unscaledTime;
+    // A new screen is looked at for a moment before anything on it is pressed: its first frames decide
+    // what it offers (the menu greys out Continue when nothing is stored).
+    if (scene_.buildIndex() != sceneIndex_ || scene_.time.frameCount < 2) {
+        sceneIndex_ = scene_.buildIndex();
+        nextLook_ = now + 0.25;
+        nextTap_ = std::max(nextTap_, now + 0.25);
+    }
     if (now + 1e-9 >= nextLook_) {
         nextLook_ = now + kLookEvery;
         sight_ = Look(scene_);
