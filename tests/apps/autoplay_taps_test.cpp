@@ -59,7 +59,7 @@ TEST_F(AutoplayTaps, OnTheMenuItContinuesAStoredGameAndOtherwiseStartsANewOne) {
         AddButton(*menu, "NewGameButton", {0.5f, 0.45f}, newGameTaps);
         Frame();
         Autoplayer player(scene, false);
-        Play(player, 6);
+        Play(player, 30);  // it looks a moment first
         EXPECT_EQ(continueTaps, c.continueTaps);
         EXPECT_EQ(newGameTaps, c.newGameTaps);
         EXPECT_EQ(player.TakeMenuChoice(), c.choice);
@@ -105,7 +105,7 @@ TEST_F(AutoplayTaps, ItTapsRespawnWhereTheCanvasPutsItOnlyWhenItTakesTapsAndNotW
         }
         Frame();
         Autoplayer player(scene, false);
-        Play(player, 12);  // a fifth of a second: one tap, not one a frame
+        Play(player, 30);  // half a second: one tap, not one a frame
         EXPECT_EQ(taps, c.taps);
         EXPECT_EQ(elsewhere, 0);
     }
