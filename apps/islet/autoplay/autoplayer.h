@@ -83,7 +83,7 @@ private:
     Sight sight_;
     float cellSize_ = 10;
     std::vector<Cell> owned_;
-    int sceneIndex_ = -1;
+    int sceneIndex_ = -2;  // the build index of the screen last looked at; none yet
     double nextLook_ = 0;
     double nextTap_ = 0;
     bool pointerDown_ = false;
