@@ -352,23 +352,14 @@ Autoplayer::Goal Autoplayer::Choose(const Sight& sight) {
         return goal;
     }
     if (threatened && !sight.turrets.empty()) {
-        // The turret nearest the enemies (or, with none in sight, the one nearest the player).
-        Vec2 toward = me;
-        if (!sight.enemies.empty()) {
-            toward = Vec2(0, 0);
-            for (const Vec2& e : sight.enemies) toward += e;
-            toward /= static_cast<float>(sight.enemies.size());
-            if (sight.dark) toward = me;
-        }
+        Vec2 enemiesAt(0, 0);
+        for (const Vec2& e : sight.enemies) enemiesAt += e / static_cast<float>(sight.enemies.size());
+        // By day the turret nearest the camp's enemies; at night, or with none in sight, the nearest one.
+        Vec2 toward = sight.enemies.empty() || sight.dark ? me : enemiesAt;
         const SeenTurret* turret = Nearest(sight.turrets, toward, [](const SeenTurret& t) { return t.at; });
         // Stand behind it, seen from the enemies: they come at the player and walk into its reach (those that
         // shoot stop a few steps short of the player, so short of the turret too).
-        Vec2 side = me - turret->at;
-        if (!sight.enemies.empty()) {
-            Vec2 centre(0, 0);
-            for (const Vec2& e : sight.enemies) centre += e;
-            side = turret->at - centre / static_cast<float>(sight.enemies.size());
-        }
+        Vec2 side = sight.enemies.empty() ? me - turret->at : turret->at - enemiesAt;
         if (glm::length(side) < 0.5f) side = Vec2(0, -1);
         Vec2 stand = turret->at + glm::normalize(side) * 2.0f;
         if (!OnLand(stand)) stand = turret->at + Vec2(0, -1.6f);
@@ -408,8 +399,9 @@ Autoplayer::Goal Autoplayer::Choose(const Sight& sight) {
     if (best) {
         bool affordable = best->needsMore ? sight.gold > best->price : sight.gold >= best->price;
         if (affordable) {
-            goal = {best->kind, best->key,  best->what, best->target, best->kind == Kind::BuyTile ? 0.25f : 0.6f,
-                    false,      best->price};
+            // A tile is bought from right at its edge; a pad or a stall from anywhere on it.
+            float radius = best->kind == Kind::BuyTile ? 0.25f : 0.6f;
+            goal = {best->kind, best->key, best->what, best->target, radius, false, best->price};
             return goal;
         }
     }
