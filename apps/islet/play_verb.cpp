@@ -1,7 +1,8 @@
 // `islet play`: the game in a window (SDL2, OpenGL ES 3.0 or desktop OpenGL
 // 3.3, Dear ImGui), or with --headless the same game without one, printing a
 // status line every few simulated seconds, played by an input script (as
-// `islet run`'s) or, without one, going past the menu by itself.
+// `islet run`'s) or, without one, by the autoplayer. With --autoplay the
+// autoplayer drives the window.
 
 #include <CLI/CLI.hpp>
 #include <charconv>
@@ -15,8 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/islet/autoplay/autoplay_status.h"
+#include "apps/islet/autoplay/autoplayer.h"
 #include "apps/islet/game_runner.h"
-#include "apps/islet/menu_start.h"
 #include "apps/islet/number_options.h"
 #include "apps/islet/replay_record.h"
 #include "apps/islet/script_file.h"
@@ -45,6 +47,8 @@ struct PlayOptions {
     int frames = 0;
     std::string screenshot;
     bool headless = false;
+    bool autoplay = false;
+    bool quiet = false;
     double seconds = 60;
     double statusEvery = 5;
     std::string input;
@@ -98,16 +102,25 @@ int RunHeadless(Scene& scene, GameRunner& runner, const GameRunSettings& run, co
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
     std::optional<RunRecording> recording;
     if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play --headless", false, options.record);
+    // Without a script the autoplayer plays, as a person would: from the menu on.
+    std::optional<autoplay::Autoplayer> autoplayer;
+    std::optional<autoplay::AutoplayStatus> status;
+    if (!script) {
+        autoplayer.emplace(scene, false);
+        status.emplace(scene, options.quiet);
+    }
     double nextStatus = 0;
     std::int64_t printedFrame = -1;
     while (scene.time.time < options.seconds - 1e-9) {
         player.BeforeFrame(runner.frameTime());
+        if (autoplayer) autoplayer->BeforeFrame(runner.frameTime());
         runner.Frame();
         player.AfterFrame();
-        // Without a script nobody would press anything on the menu: press what a new player would.
-        if (!script && scene.time.frameCount == 1) {
-            std::string pressed = StartFromMenu(scene);
-            if (!pressed.empty()) std::printf("islet play: no --input script: %s\n", pressed.c_str());
+        if (autoplayer) {
+            status->AfterFrame(autoplayer->goal());
+            std::string pressed = autoplayer->TakeMenuChoice();
+            if (!pressed.empty())
+                std::printf("islet play: no --input script: %s, the autoplayer plays\n", pressed.c_str());
         }
         if (scene.time.time + 1e-9 >= nextStatus) {
             PrintStatus(scene);
@@ -117,6 +130,7 @@ int RunHeadless(Scene& scene, GameRunner& runner, const GameRunSettings& run, co
     }
     if (printedFrame != scene.time.frameCount) PrintStatus(scene);
     if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
+    if (status) status->Summary();
     return snapshotFailed ? 1 : 0;
 }
 
@@ -173,7 +187,14 @@ int Play(const PlayOptions& options) {
     settings.allocationCount = &window::AllocationCount;
     // A script in the window plays as it does headless, so what it reaches can be seen and photographed.
     std::optional<InputScriptPlayer> player;
-    if (windowScript) {
+    std::optional<autoplay::Autoplayer> autoplayer;
+    std::optional<autoplay::AutoplayStatus> status;
+    if (options.autoplay) {
+        autoplayer.emplace(scene, false);
+        status.emplace(scene, options.quiet);
+        settings.beforeFrame = [&autoplayer](float dt) { autoplayer->BeforeFrame(dt); };
+        settings.afterFrame = [&] { status->AfterFrame(autoplayer->goal()); };
+    } else if (windowScript) {
         if (!ScriptFitsTheGame(*windowScript, scene, runner.game(), 0, "play")) return 2;
         player.emplace(scene, std::move(*windowScript), [&scene](const std::string& file) {
             std::string error;
@@ -191,6 +212,7 @@ int Play(const PlayOptions& options) {
     if (!options.record.empty()) recording.emplace(scene, runner, run, "islet play", true, options.record);
     int code = window::RunWindow(scene, settings);
     if (recording && !recording->Finish(WriteSnapshot(scene)) && code == 0) code = 1;
+    if (status) status->Summary();
     if (options.frames > 0) std::printf("sounds: %s\n", cues.Played().empty() ? "none" : cues.Played().c_str());
     return code;
 }
@@ -222,9 +244,14 @@ std::function<int()> AddPlayVerb(CLI::App& verb) {
     verb.add_option("--status-every", options->statusEvery, "With --headless: simulated seconds between status lines")
         ->check(Number(0, kMaxSeconds, true))
         ->capture_default_str();
-    verb.add_option("--input", options->input,
-                    "An input script to play (as islet run's), in the window too; headless without one the game goes "
-                    "past its menu by itself, continuing a stored game or starting a new one");
+    auto* autoplay = verb.add_flag("--autoplay", options->autoplay,
+                                   "The autoplayer plays the game in the window, with the joystick and taps a person "
+                                   "has, so it can be watched (headless without --input it always plays)");
+    verb.add_flag("--quiet", options->quiet, "No autoplay status lines or summary");
+    auto* input = verb.add_option("--input", options->input,
+                                  "An input script to play (as islet run's), in the window too; headless without one "
+                                  "the autoplayer plays, continuing a stored game or starting a new one");
+    autoplay->excludes(input);
     verb.add_option("--record", options->record,
                     "Record every frame's input, the start and the final snapshot to this file, for islet replay");
     return [options] { return Play(*options); };

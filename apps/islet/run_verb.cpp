@@ -2,7 +2,11 @@
 // random generator, driven by an input script; writes a state snapshot.
 //
 //   islet run --game NAME [--scene INDEX] [--seconds S | --frames N] [--frame-time DT]
-//             [--seed N] [--prefs PATH|:memory:] [--input FILE] [--snapshot FILE] [--record FILE] [--log]
+//             [--seed N] [--prefs PATH|:memory:] [--input FILE | --autoplay [--quiet]] [--snapshot FILE]
+//             [--record FILE] [--log]
+//
+// With --autoplay the autoplayer plays (a script's steps act as well: a key, a tap), with a status line
+// every simulated minute on standard error and a summary at the end (--quiet silences both).
 //
 // Exit 0 after a completed run; 2 on bad arguments, content that does not
 // load or an input script that does not fit it (problems on standard error).
@@ -11,7 +15,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "apps/islet/autoplay/autoplay_status.h"
+#include "apps/islet/autoplay/autoplayer.h"
 #include "apps/islet/game_runner.h"
 #include "apps/islet/number_options.h"
 #include "apps/islet/replay_record.h"
@@ -30,6 +37,8 @@ struct RunOptions {
     std::string input;
     std::string snapshot;
     std::string record;
+    bool autoplay = false;
+    bool quiet = false;
 };
 
 int Run(const RunOptions& options) {
@@ -57,6 +66,12 @@ int Run(const RunOptions& options) {
     InputScriptPlayer player(scene, script ? std::move(*script) : InputScript{}, writeSnapshot);
     std::optional<RunRecording> recording;
     if (!options.record.empty()) recording.emplace(scene, runner, options.game, "islet run", false, options.record);
+    std::optional<autoplay::Autoplayer> autoplayer;
+    std::optional<autoplay::AutoplayStatus> status;
+    if (options.autoplay) {
+        autoplayer.emplace(scene, options.game.echoLog);
+        status.emplace(scene, options.quiet);
+    }
 
     // The run's length is in unscaled time, so a paused game (time scale 0) still ends.
     const float dt = runner.frameTime();
@@ -64,9 +79,12 @@ int Run(const RunOptions& options) {
                                           : static_cast<long long>(std::ceil(options.seconds / dt - 1e-6));
     for (long long i = 0; i < frames; ++i) {
         player.BeforeFrame(dt);
+        if (autoplayer) autoplayer->BeforeFrame(dt);
         runner.Frame();
         player.AfterFrame();
+        if (status) status->AfterFrame(autoplayer->goal());
     }
+    if (status) status->Summary();
     if (!options.snapshot.empty()) writeSnapshot(options.snapshot);
     if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
     return snapshotFailed ? 1 : 0;
@@ -91,6 +109,11 @@ std::function<int()> AddRunVerb(CLI::App& verb) {
                     "The preference store: a file, or :memory: for one that lives only for this run "
                     "(default: the game's store in $XDG_DATA_HOME/islet or ~/.local/share/islet)");
     verb.add_option("--input", options->input, "An input script (YAML) to play");
+    auto* autoplay = verb.add_flag("--autoplay", options->autoplay,
+                                   "The autoplayer plays, with the joystick and taps a person has (an --input script's "
+                                   "steps act as well); a status line every simulated minute on standard error and a "
+                                   "summary at the end");
+    verb.add_flag("--quiet", options->quiet, "With --autoplay: no status lines and no summary")->needs(autoplay);
     verb.add_option("--snapshot", options->snapshot, "Write the state as JSON to this file at the end");
     verb.add_option("--record", options->record,
                     "Record every frame's input, the start and the final snapshot to this file, for islet replay");

@@ -7,7 +7,6 @@
 #include "game/common/score_system.h"
 
 namespace islet::app {
-namespace {
 
 // Enabled components of the type on active objects: a farm or a tile is owned once its object is switched on.
 int CountActive(Scene& scene, const char* typeName) {
@@ -39,8 +38,6 @@ const bool* FindFlag(Scene& scene, const char* typeName, const char* fieldName) 
         false);
     return flag;
 }
-
-}  // namespace
 
 std::string StatusLine(Scene& scene) {
     // A prototype keeps its gold and slimes in the process-wide counters, not in the save.

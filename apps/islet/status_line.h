@@ -13,4 +13,9 @@ namespace islet::app {
 // (the day or night only where the scene has a day-night cycle).
 std::string StatusLine(Scene& scene);
 
+// Enabled components of the named type on active objects.
+int CountActive(Scene& scene, const char* typeName);
+// The bool field of the first such component, or nullptr when the scene has none.
+const bool* FindFlag(Scene& scene, const char* typeName, const char* fieldName);
+
 }  // namespace islet::app

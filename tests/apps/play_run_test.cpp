@@ -394,12 +394,15 @@ TEST(PlayHeadless, WithoutAScriptItGoesPastTheMenuAsANewPlayerWould) {
     // A stored game is continued, and kept: a new game would delete it.
     std::string store = TempPath("islet_play_store", ".sqlite3");
     ASSERT_EQ(RunCommand(Islet("prefs --prefs " + store + " set Score int 55")).code, 0);
+    // A key the game never writes: the autoplayer may spend the gold, but nothing is deleted.
+    ASSERT_EQ(RunCommand(Islet("prefs --prefs " + store + " set KeptByContinue int 7")).code, 0);
     RunResult stored = RunCommand(Islet("play --game main --prefs " + store + " --headless --seconds 3"));
     ASSERT_EQ(stored.code, 0) << stored.output;
     EXPECT_NE(stored.output.find("no --input script: continuing the stored game"), std::string::npos) << stored.output;
     EXPECT_NE(stored.output.find("scene 1 island"), std::string::npos) << stored.output;
-    RunResult kept = RunCommand(Islet("prefs --prefs " + store + " get Score"));
-    EXPECT_NE(kept.output.find("55"), std::string::npos) << kept.output;
+    RunResult kept = RunCommand(Islet("prefs --prefs " + store + " get KeptByContinue"));
+    EXPECT_NE(kept.output.find("7"), std::string::npos) << kept.output;
+    EXPECT_EQ(RunCommand(Islet("prefs --prefs " + store + " get Score")).code, 0) << "the gold is still stored";
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store + suffix);
 }
 
