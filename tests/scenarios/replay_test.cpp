@@ -1,6 +1,7 @@
 // Replays and the game's determinism across processes: a four-minute game
 // recorded by `islet run --record` plays again in `islet replay` to the same
-// final snapshot, byte for byte; the same scripted game in two processes
+// final snapshot, byte for byte, and so does an autoplayed game of three
+// minutes; the same scripted game in two processes
 // ends byte-identically; a recording that no longer fits names where it
 // first parts from the game.
 
@@ -69,6 +70,24 @@ TEST_F(ReplayTest, AFourMinuteGameReplaysToTheSameSnapshotAndRunsTheSameInAnothe
     Json state = Json::parse(snapshot);
     EXPECT_EQ(Stored(state, "FirstTurretUnlocked"), 1);
     EXPECT_EQ(Stored(state, "MapTile12"), 12);
+}
+
+// The autoplayer decides from what the screen shows each frame, so its game is only as repeatable as the
+// whole program: the replay, without the autoplayer, must reach the same state.
+TEST_F(ReplayTest, AnAutoplayedGameReplaysToTheSameSnapshot) {
+    RunResult played = RunIslet("run --game main --autoplay --quiet --seconds 180 --prefs :memory: --snapshot " +
+                                Quote(At("autoplayed.json").string()) + " --record " +
+                                Quote(At("autoplayed.replay").string()));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    const std::string snapshot = ReadBytes(At("autoplayed.json"));
+    Json state = Json::parse(snapshot);
+    EXPECT_EQ(Stored(state, "FirstTurretUnlocked"), 1) << "the autoplayer got past the first turret";
+
+    RunResult replay = RunIslet("replay " + Quote(At("autoplayed.replay").string()) + " --snapshot " +
+                                Quote(At("replayed.json").string()));
+    EXPECT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_TRUE(Has(replay, "the final snapshot is byte-identical to the recorded one")) << replay.output;
+    EXPECT_TRUE(ReadBytes(At("replayed.json")) == snapshot);
 }
 
 TEST_F(ReplayTest, AReplayThatPartsFromTheGameSaysWhereFirst) {
