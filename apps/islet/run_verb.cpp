@@ -9,13 +9,15 @@
 // every simulated minute on standard error and a summary at the end (--quiet silences both).
 //
 // Exit 0 after a completed run; 2 on bad arguments, content that does not
-// load or an input script that does not fit it (problems on standard error).
+// load (at the start or when the game loads another scene) or an input script
+// that does not fit it (problems on standard error).
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "apps/islet/autoplay/autoplay_status.h"
 #include "apps/islet/autoplay/autoplayer.h"
@@ -24,6 +26,7 @@
 #include "apps/islet/replay_record.h"
 #include "apps/islet/script_file.h"
 #include "apps/islet/verb.h"
+#include "engine/core/log.h"
 #include "engine/data/snapshot.h"
 #include "engine/script/script_player.h"
 
@@ -40,6 +43,15 @@ struct RunOptions {
     bool autoplay = false;
     bool quiet = false;
 };
+
+// The log's latest errors (a failed scene load's problems among them), oldest first, on standard error.
+void PrintLastErrors(const Log& log) {
+    constexpr std::size_t kMostLines = 20;
+    std::vector<const LogLine*> errors;
+    for (auto it = log.lines().rbegin(); it != log.lines().rend() && errors.size() < kMostLines; ++it)
+        if (it->level == LogLevel::Error) errors.push_back(&*it);
+    for (auto it = errors.rbegin(); it != errors.rend(); ++it) std::fprintf(stderr, "error: %s\n", (*it)->text.c_str());
+}
 
 int Run(const RunOptions& options) {
     std::optional<InputScript> script;
@@ -87,6 +99,12 @@ int Run(const RunOptions& options) {
     if (status) status->Summary();
     if (!options.snapshot.empty()) writeSnapshot(options.snapshot);
     if (recording && !recording->Finish(WriteSnapshot(scene))) return 1;
+    if (scene.failedLoads() > 0) {
+        // The game went on in an empty scene: the run did not play what was asked of it.
+        std::fprintf(stderr, "islet run: a scene did not load during the run\n");
+        if (!options.game.echoLog) PrintLastErrors(scene.log);
+        return exitBadArguments;
+    }
     return snapshotFailed ? 1 : 0;
 }
 

@@ -560,10 +560,13 @@ bool Scene::LoadSceneNow(int index) {
     pendingLoad_ = -1;
     if (!loader_ || index < 0 || index >= sceneCount_) {
         log.Error("Scene with build index " + std::to_string(index) + " cannot be loaded");
+        ++failedLoads_;
         return false;
     }
     Clear();
-    return loader_(*this, index);
+    if (loader_(*this, index)) return true;
+    ++failedLoads_;
+    return false;
 }
 
 void Scene::SetCurrentScene(int index, std::string name) {

@@ -126,6 +126,8 @@ public:
     bool LoadSceneNow(int buildIndex);
     int buildIndex() const { return buildIndex_; }
     int sceneCount() const { return sceneCount_; }
+    // Loads that could not be done (a bad index or content that does not load), since the scene was made.
+    int failedLoads() const { return failedLoads_; }
     const std::string& sceneName() const { return sceneName_; }
     void SetCurrentScene(int buildIndex, std::string name);
 
@@ -220,6 +222,7 @@ private:
     int sceneCount_ = 0;
     int buildIndex_ = -1;
     int pendingLoad_ = -1;
+    int failedLoads_ = 0;
     std::string sceneName_;
 };
 

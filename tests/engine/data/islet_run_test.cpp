@@ -136,6 +136,24 @@ TEST_F(IsletRunTest, BadArgumentsContentAndScriptsExitTwo) {
     }
 }
 
+// Only the start scene is checked as the run opens; a later one that does not load leaves the game in an
+// empty scene, which is no completed run.
+TEST_F(IsletRunTest, ASceneThatDoesNotLoadDuringTheRunExitsTwoWithItsProblem) {
+    fs::path game2 = folder / "later_broken";
+    fs::create_directories(game2);
+    std::ofstream(game2 / "game.yaml") << "scenes: [a.yaml, b.yaml]\n";
+    std::ofstream(game2 / "a.yaml") << "objects:\n  - name: Menu\n    components: [{type: MenuManager}]\n";
+    std::ofstream(game2 / "b.yaml") << "objects:\n  - name: B\n    components: [{type: Slider, noSuchField: 1}]\n";
+    fs::path script = Write("new_game.yaml", "- {at: 0.5, call: {path: /Menu, component: MenuManager, op: NewGame}}\n");
+    Result r = Islet("run --game " + game2.string() + " --seconds 1 --prefs :memory: --input " + script.string());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_THAT(r.output, HasSubstr("islet run: a scene did not load during the run"));
+    EXPECT_THAT(r.output, HasSubstr("b.yaml:3:33: objects[0].components[0].noSuchField: unknown field of Slider"));
+
+    // Staying in the start scene is a completed run.
+    EXPECT_EQ(Islet("run --game " + game2.string() + " --seconds 1 --prefs :memory:").code, 0);
+}
+
 TEST_F(IsletRunTest, AScriptMayNameObjectsOfTheGamesLaterScenes) {
     // /Crate stands in the second scene only; a script that starts in the first may go there.
     fs::path script = Write("onward.yaml", "- {at: 0.5, tap: /Crate}\n");
