@@ -345,22 +345,9 @@ void PhysicsWorldImpl::CollectContacts() {
         return k < triggers ? triggerFound[k] : solidFound[k - triggers];
     };
     const std::size_t total = triggers + solidFound.size();
-    bool sameKeys = total == foundKeys.size();
-    for (std::size_t k = 0; sameKeys && k < total; ++k) sameKeys = at(k).key == foundKeys[k];
-    if (!sameKeys) {
-        foundKeys.clear();
-        foundOrder.clear();
-        for (std::size_t k = 0; k < total; ++k) {
-            foundKeys.push_back(at(k).key);
-            foundOrder.emplace_back(at(k).key, static_cast<std::uint32_t>(k));
-        }
-        std::sort(foundOrder.begin(), foundOrder.end());
-        foundOrder.erase(std::unique(foundOrder.begin(), foundOrder.end(),
-                                     [](const auto& x, const auto& y) { return x.first == y.first; }),
-                         foundOrder.end());
-    }
+    foundOrder.Update(total, [&](std::size_t k) { return at(k).key; });
     found.clear();
-    for (const auto& [key, place] : foundOrder) found.push_back(at(place));
+    for (const auto& [key, place] : foundOrder.order()) found.push_back(at(place));
 }
 
 namespace {

@@ -33,6 +33,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/pair_order.h"
 
 namespace islet {
 
@@ -227,9 +228,8 @@ struct PhysicsWorldImpl {
     std::vector<ContactPair> triggerFound, lastTriggerFound;  // overlapping collider pairs, by test
     std::vector<PendingEvent> events;
     std::uint32_t contactEdits = 0;  // counts removals from contacts, which move the pairs after them
-    // The keys of the last step's found pairs as they came, and the places that sort them (one per key).
-    std::vector<std::uint64_t> foundKeys;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> foundOrder;
+    // The found pairs' keys as they came and the places that sort them (one per key), kept from the last step.
+    PairOrder foundOrder;
     std::size_t eventCursor = 0;
     std::vector<Ref<Component>> receivers;
     std::vector<ColliderProxy*> queryHits;
