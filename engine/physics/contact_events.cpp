@@ -31,6 +31,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/scene.h"
 #include "engine/physics/character_mover.h"
@@ -446,6 +447,20 @@ void PhysicsWorldImpl::CollectMoverContacts(ColliderProxy& mover) {
     mover.moveContacts.clear();
 }
 
+namespace {
+
+// Whether a stay of this pair would reach a component: Dispatch calls those of both colliders' objects and bodies.
+bool HearsStay(const ContactPair& pair) {
+    for (const ColliderProxy* p : {pair.a, pair.b}) {
+        if (!p->collider) return false;
+        if (p->collider->object().componentHooks() & kHookTriggerStay) return true;
+        if (p->body && (p->body->body->object().componentHooks() & kHookTriggerStay)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PhysicsWorldImpl::DiffAndDispatch() {
     events.clear();
     std::size_t i = 0, j = 0;
@@ -490,6 +505,8 @@ void PhysicsWorldImpl::DiffAndDispatch() {
             it = &*found;
         }
         if (event.kind == EventKind::Enter) it->reported = true;
+        // Most stays are of volumes nobody listens to (the island's tiles reaching onto each other).
+        if (event.kind == EventKind::Stay && !HearsStay(*it)) continue;
         EventKind kind = event.kind;
         ContactPair pair = *it;
         Dispatch(kind, pair);
