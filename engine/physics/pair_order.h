@@ -19,7 +19,7 @@ namespace islet {
 
 class PairOrder {
 public:
-    using Entry = std::pair<std::uint64_t, std::uint32_t>;  // key, place where it was found first
+    using Entry = std::pair<std::uint64_t, std::uint32_t>;  // key, a place where it was found
 
     // Takes this step's keys (keyAt(0) .. keyAt(total - 1), as found) and orders them.
     template <class KeyAt>
