@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -84,6 +85,11 @@ TEST(Runner, MeetingTheGoalLeadsToTheFinishTheWinScreenAndTheNextLevel) {
     ASSERT_NE(feet, nullptr);
     EXPECT_LT((*feet)["position"][1].get<double>(), -1) << "fell where the runway ends";
     const double fuel = (*registry)["fuel"].get<double>();
+    // The level's fuel gauge is on screen, following the run's score.
+    EXPECT_EQ((*registry)["Fuel"], "/Panel/FuelGauge#FuelBar");
+    const Json* gauge = FindFields(atWin, "/Panel/FuelGauge", "Slider");
+    ASSERT_NE(gauge, nullptr) << "the level shows no fuel gauge";
+    EXPECT_NEAR((*gauge)["value"].get<double>(), std::min((*registry)["score"].get<double>(), 150.0), 1.0);
 
     const Json& end = played.snapshot;
     EXPECT_EQ(end["scene"]["index"], 1);
