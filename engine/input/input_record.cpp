@@ -5,76 +5,32 @@
 
 namespace islet {
 
-InputCall InputCall::Press(const std::string& key) {
-    InputCall call;
-    call.kind = Kind::Press;
-    call.text = key;
-    return call;
-}
+InputCall InputCall::Press(const std::string& key) { return {.kind = Kind::Press, .text = key}; }
 
-InputCall InputCall::Release(const std::string& key) {
-    InputCall call;
-    call.kind = Kind::Release;
-    call.text = key;
-    return call;
-}
+InputCall InputCall::Release(const std::string& key) { return {.kind = Kind::Release, .text = key}; }
 
 InputCall InputCall::Pointer(const Vec2& pixels, bool pressed) {
-    InputCall call;
-    call.kind = Kind::Pointer;
-    call.value = pixels;
-    call.flag = pressed;
-    return call;
+    return {.kind = Kind::Pointer, .value = pixels, .flag = pressed};
 }
 
-InputCall InputCall::Touches(const std::vector<Touch>& touches) {
-    InputCall call;
-    call.kind = Kind::Touches;
-    call.touches = touches;
-    return call;
-}
+InputCall InputCall::Touches(const std::vector<Touch>& touches) { return {.kind = Kind::Touches, .touches = touches}; }
 
-InputCall InputCall::Joystick(const Vec2& axes, bool held) {
-    InputCall call;
-    call.kind = Kind::Joystick;
-    call.value = axes;
-    call.flag = held;
-    return call;
-}
+InputCall InputCall::Joystick(const Vec2& axes, bool held) { return {.kind = Kind::Joystick, .value = axes, .flag = held}; }
 
 InputCall InputCall::ScreenSize(int width, int height) {
-    InputCall call;
-    call.kind = Kind::ScreenSize;
-    call.value = Vec2(static_cast<float>(width), static_cast<float>(height));
-    return call;
+    return {.kind = Kind::ScreenSize, .value = Vec2(static_cast<float>(width), static_cast<float>(height))};
 }
 
 InputCall InputCall::Tap(const std::string& path, const std::string& source) {
-    InputCall call;
-    call.kind = Kind::Tap;
-    call.text = path;
-    call.source = source;
-    return call;
+    return {.kind = Kind::Tap, .text = path, .source = source};
 }
 
 InputCall InputCall::Call(const std::string& path, const std::string& component, const std::string& op,
                           const OpArg& arg, const std::string& source) {
-    InputCall call;
-    call.kind = Kind::Call;
-    call.text = path;
-    call.component = component;
-    call.op = op;
-    call.arg = arg;
-    call.source = source;
-    return call;
+    return {.kind = Kind::Call, .text = path, .component = component, .op = op, .arg = arg, .source = source};
 }
 
-InputCall InputCall::Warning(const std::string& text) {
-    InputCall call;
-    call.kind = Kind::Warning;
-    call.text = text;
-    return call;
-}
+InputCall InputCall::Warning(const std::string& text) { return {.kind = Kind::Warning, .text = text}; }
 
 bool SameTouches(const std::vector<Touch>& a, const std::vector<Touch>& b) {
     if (a.size() != b.size()) return false;

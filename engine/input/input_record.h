@@ -20,13 +20,13 @@ namespace islet {
 struct InputCall {
     enum class Kind { Press, Release, Pointer, Touches, Joystick, ScreenSize, Tap, Call, Warning };
     Kind kind = Kind::Press;
-    std::string text;   // Press, Release: the key; Tap, Call: the object's path
-    Vec2 value{0, 0};   // Pointer: pixels; Joystick: axes; ScreenSize: width and height
-    bool flag = false;  // Pointer: pressed; Joystick: held
-    std::vector<Touch> touches;
-    std::string component, op;  // Call (component may be empty: the first with the operation)
-    OpArg arg;                  // Call
-    std::string source;         // Tap, Call: who acted, as its warnings name it ("input script")
+    std::string text{};  // Press, Release: the key; Tap, Call: the object's path
+    Vec2 value{0, 0};    // Pointer: pixels; Joystick: axes; ScreenSize: width and height
+    bool flag = false;   // Pointer: pressed; Joystick: held
+    std::vector<Touch> touches{};
+    std::string component{}, op{};  // Call (component may be empty: the first with the operation)
+    OpArg arg{};                    // Call
+    std::string source{};           // Tap, Call: who acted, as its warnings name it ("input script")
 
     static InputCall Press(const std::string& key);
     static InputCall Release(const std::string& key);
