@@ -16,7 +16,10 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_link_options($<$<CONFIG:Debug>:-gz>)
 endif()
 if(ISLET_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Sanitized code is compiled at -O1, as the sanitizers advise: three times the speed of -O0
+  # for the same reports, so long autoplayed runs fit under them.
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+                      $<$<CONFIG:Debug>:-O1>)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

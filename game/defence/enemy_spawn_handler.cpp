@@ -6,6 +6,8 @@
 #include "engine/core/scene.h"
 #include "engine/data/clone.h"
 #include "engine/data/registry.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/queries.h"
 #include "game/common/game_manager.h"
@@ -25,6 +27,10 @@ constexpr float clearanceRadius = 0.5f;
 constexpr float edgeMargin = 1;
 // A free point is drawn at most this often; past it the enemy stands at the freest point drawn.
 constexpr int maxPlacementDraws = 48;
+// How far from a drawn point the walkable ground may be, across and up, for an enemy to walk from it.
+const Vec3 walkableReach{1, 2, 1};
+// A point off the walkable ground is worse than any number of colliders: an enemy there could never move.
+constexpr int offTheGround = 1 << 20;
 
 float Draw(islet::Random& random, float lo, float hi) {
     if (hi - edgeMargin < lo + edgeMargin) return (lo + hi) * 0.5f;
@@ -97,7 +103,7 @@ void EnemySpawnHandler::Place(islet::SceneObject& go) {
         for (int draw = 0; draw < maxPlacementDraws && fewest > 0; ++draw) {
             const Vec3 drawn{Draw(scene().random, bounds.min().x, bounds.max().x), spawnHeight,
                              Draw(scene().random, bounds.min().z, bounds.max().z)};
-            const int blocking = DetectCollisions(drawn);
+            const int blocking = OnWalkableGround(drawn) ? DetectCollisions(drawn) : offTheGround;
             if (blocking < fewest) {
                 fewest = blocking;
                 freest = drawn;
@@ -112,6 +118,14 @@ void EnemySpawnHandler::Place(islet::SceneObject& go) {
         point = freest;
     }
     go.transform().SetPosition(point);
+}
+
+bool EnemySpawnHandler::OnWalkableGround(const Vec3& pos) {
+    const islet::NavMesh& mesh = islet::NavigationSystem::Of(scene()).mesh();
+    // Before the ground is built no point can be judged; colliders alone decide.
+    if (!mesh.hasPolygons()) return true;
+    Vec3 nearest;
+    return mesh.NearestPoint(pos, walkableReach, &nearest);
 }
 
 int EnemySpawnHandler::DetectCollisions(const Vec3& pos) {

@@ -37,6 +37,8 @@ public:
     islet::Routine PositionEnemy(islet::Ref<islet::SceneObject> go);
     // The colliders overlapping a sphere of radius 0.5 at pos, the area's own box not counted.
     int DetectCollisions(const islet::Vec3& pos);
+    // Whether an enemy standing at pos is on the walkable ground, so that it can walk from there.
+    bool OnWalkableGround(const islet::Vec3& pos);
 
 private:
     void OnEnable() override;

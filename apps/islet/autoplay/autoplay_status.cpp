@@ -21,6 +21,10 @@ int CountAll(Scene& scene, const char* typeName) {
     return count;
 }
 
+// The scene is counted this often, in simulated seconds: counting it every frame cost a long
+// autoplayed run more than the game itself, and a minute's line needs nothing finer.
+constexpr double countInterval = 0.25;
+
 std::string Clock(double seconds) {
     int s = static_cast<int>(seconds + 0.5);
     return fmt::format("{}:{:02}", s / 60, s % 60);
@@ -32,35 +36,45 @@ std::string Moment(double seconds) {
 
 }  // namespace
 
+void AutoplayStatus::Count(double now) {
+    // Only the game scene has a ledger; the menu counts nothing.
+    inGame_ = CountActive(scene_, "ScoreHandler") > 0;
+    if (!inGame_) return;
+    gold_ = Prefs::Of(scene_).GetInt("Score");
+    if (lastGold_ >= 0 && gold_ > lastGold_ && milestones_.firstFarmGold < 0) milestones_.firstFarmGold = now;
+    lastGold_ = gold_;
+    tiles_ = CountActive(scene_, "SaveMapTile");
+    if (allTiles_ == 0) allTiles_ = CountAll(scene_, "MapTile");
+    farms_ = CountActive(scene_, "SlimeFarmHandler");
+    turrets_ = CountActive(scene_, "Turret");
+    if (turrets_ > 0 && milestones_.firstTurret < 0) milestones_.firstTurret = now;
+    if (allTiles_ > 0 && tiles_ == allTiles_ && milestones_.wholeIsland < 0) milestones_.wholeIsland = now;
+    const bool* night = FindFlag(scene_, "DayNightCycle", "isNight");
+    const bool isNight = night && *night;
+    // A night is survived when the day comes without a fall in it.
+    if (wasNight_ && !isNight) {
+        if (!fellThisNight_) ++nights_;
+        if (!fellThisNight_ && milestones_.firstNightWon < 0) milestones_.firstNightWon = now;
+    }
+    if (!isNight) fellThisNight_ = false;
+    wasNight_ = isNight;
+}
+
 void AutoplayStatus::AfterFrame(const std::string& goal) {
     const double now = scene_.time.unscaledTime;
-    // Only the game scene has a ledger; the menu counts nothing.
-    if (CountActive(scene_, "ScoreHandler") > 0) {
-        gold_ = Prefs::Of(scene_).GetInt("Score");
-        if (lastGold_ >= 0 && gold_ > lastGold_ && milestones_.firstFarmGold < 0) milestones_.firstFarmGold = now;
-        lastGold_ = gold_;
-        tiles_ = CountActive(scene_, "SaveMapTile");
-        if (allTiles_ == 0) allTiles_ = CountAll(scene_, "MapTile");
-        farms_ = CountActive(scene_, "SlimeFarmHandler");
-        turrets_ = CountActive(scene_, "Turret");
-        if (turrets_ > 0 && milestones_.firstTurret < 0) milestones_.firstTurret = now;
-        if (allTiles_ > 0 && tiles_ == allTiles_ && milestones_.wholeIsland < 0) milestones_.wholeIsland = now;
-        const bool* night = FindFlag(scene_, "DayNightCycle", "isNight");
-        bool isNight = night && *night;
+    if (now + 1e-9 >= nextCount_) {
+        nextCount_ = now + countInterval;
+        Count(now);
+    }
+    // A fall is looked for every frame: the respawn button may be tapped within a few frames.
+    if (inGame_) {
         SceneObject* panel = FindFromRoots(scene_.roots(), "/Hud/RespawnPanel");
         bool down = panel && panel->activeInHierarchy();
         if (down && !wasDown_) {
             ++deaths_;
-            fellThisNight_ = isNight || fellThisNight_;
+            fellThisNight_ = wasNight_ || fellThisNight_;
         }
         wasDown_ = down;
-        // A night is survived when the day comes without a fall in it.
-        if (wasNight_ && !isNight) {
-            if (!fellThisNight_) ++nights_;
-            if (!fellThisNight_ && milestones_.firstNightWon < 0) milestones_.firstNightWon = now;
-        }
-        if (!isNight) fellThisNight_ = false;
-        wasNight_ = isNight;
     }
     if (now + 1e-9 < nextLine_) return;
     nextLine_ += 60;

@@ -30,12 +30,16 @@ public:
 
 private:
     std::string Line() const;
+    // Counts what the scene holds and follows the nights.
+    void Count(double now);
 
     Scene& scene_;
     bool quiet_;
     std::FILE* out_;
     double nextLine_ = 60;
+    double nextCount_ = 0;
     int lastGold_ = -1;
+    bool inGame_ = false;
     bool wasNight_ = false;
     bool wasDown_ = false;
     bool fellThisNight_ = false;

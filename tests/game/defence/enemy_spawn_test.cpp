@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/nav/walkable_surface_builder.h"
 #include "engine/physics/colliders.h"
 #include "engine/prefs/prefs.h"
 #include "game/common/game_manager.h"
@@ -143,6 +144,31 @@ TEST_F(EnemySpawnTest, AnAreaWithNoFreeRoomSaysSoOnceAndStillPlacesItsEnemies) {
     ASSERT_EQ(Warnings().size(), 1u);
     EXPECT_NE(Warnings()[0].find("/Floor: no free point"), std::string::npos) << Warnings()[0];
     EXPECT_EQ(hub->enemiesSpawned, 2) << "the enemies count, so the night can still end early";
+}
+
+TEST_F(EnemySpawnTest, EnemiesStandOnlyWhereTheGroundIsWalkable) {
+    // Only the area's half at x > 0 is walkable ground; the other half is free of colliders but an enemy there
+    // could never walk. The area's own box is a trigger here, so that it adds nothing to the ground.
+    scene.SetLayers({"Default", "Walkable"});
+    auto* builder = scene.CreateObject("Navigation")->AddComponent<WalkableSurfaceBuilder>();
+    builder->size = {40, 20, 40};
+    hub->WalkableSurface = builder;
+    spawner->col->isTrigger = true;
+    SceneObject* ground = scene.CreateObject("Ground");
+    ground->layer = scene.LayerIndex("Walkable");
+    ground->transform().localPosition = {2.5f, -0.51f, 0};
+    ground->AddComponent<BoxCollider>()->size = {5, 1, 10};
+    builder->Rebuild();
+    ASSERT_TRUE(builder->lastBuild().ok);
+
+    clock.clock->dayNightLengthInSeconds = 1000;  // no dawn comes during the test
+    hub->enemySpawnCount = 12;
+    DayNightCycle::OnNightHappened.Raise();
+    RunFor(18);
+    ASSERT_EQ(Enemies().size(), 12u);
+    // The ground's mesh ends about half a unit inside its edge; an enemy may stand 1 from the mesh.
+    for (EnemyAI* enemy : Enemies()) EXPECT_GT(enemy->transform().position().x, -1.0f);
+    for (const std::string& warning : Warnings()) EXPECT_EQ(warning.find("walkable mesh"), std::string::npos) << warning;
 }
 
 TEST_F(EnemySpawnTest, DetectCollisionsCountsEverySolidColliderButTheAreasOwnBox) {
