@@ -168,7 +168,8 @@ TEST_F(EnemySpawnTest, EnemiesStandOnlyWhereTheGroundIsWalkable) {
     ASSERT_EQ(Enemies().size(), 12u);
     // The ground's mesh ends about half a unit inside its edge; an enemy may stand 1 from the mesh.
     for (EnemyAI* enemy : Enemies()) EXPECT_GT(enemy->transform().position().x, -1.0f);
-    for (const std::string& warning : Warnings()) EXPECT_EQ(warning.find("walkable mesh"), std::string::npos) << warning;
+    for (const std::string& warning : Warnings())
+        EXPECT_EQ(warning.find("walkable mesh"), std::string::npos) << warning;
 }
 
 TEST_F(EnemySpawnTest, DetectCollisionsCountsEverySolidColliderButTheAreasOwnBox) {
