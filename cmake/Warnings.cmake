@@ -20,6 +20,11 @@ if(ISLET_SANITIZE)
   # for the same reports, so long autoplayed runs fit under them.
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
                       $<$<CONFIG:Debug>:-O1>)
+  # g++ 12 at -O1 with the sanitizers reports uninitialised reads inside std::regex and std::function that
+  # cannot happen; the debug and release builds still report the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(islet_warnings INTERFACE -Wno-maybe-uninitialized)
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
 
