@@ -212,13 +212,13 @@ bool NavigationSystem::EnsureCrowd(std::size_t agents, float radius) {
     return crowd_ != nullptr;
 }
 
-bool NavigationSystem::Place(NavAgent& agent) {
+bool NavigationSystem::Place(NavAgent& agent, bool warn) {
     if (!EnsureCrowd(agents_.size(), agent.radius)) return false;
     if (agent.OnMesh()) return true;  // the crowd was just made again, with this agent on it
     Transform& transform = agent.transform();
     Vec3 at;
     if (!mesh_.NearestPoint(transform.position(), PlacementExtents(agent), &at)) {
-        if (!agent.warned_) {
+        if (warn && !agent.warned_) {
             agent.warned_ = true;
             agent.scene().log.Warning(agent.object().Path() +
                                       ": the navigation agent is not on the walkable mesh and stays where it is");
@@ -297,7 +297,9 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
     agent.registered_ = true;
     agent.system_ = this;
     agents_.push_back(&agent);
-    if (mesh_.hasPolygons()) Place(agent);
+    // A clone is often switched on where it was made and put in its place a frame later: off the mesh
+    // now is no fault yet; asked to walk from there, it is.
+    if (mesh_.hasPolygons()) Place(agent, false);
 }
 
 void NavigationSystem::RemoveAgent(NavAgent& agent) {

@@ -100,6 +100,26 @@ TEST_F(NavAgentTest, DestinationOffTheMeshSendsItToTheNearestPoint) {
     EXPECT_LT(FlatDistance(agent->transform().position(), agent->destination()), agent->radius);
 }
 
+TEST_F(NavAgentTest, SwitchedOnOffTheMeshItWarnsOnlyWhenAskedToWalkFromThere) {
+    Build();
+    // Made off the mesh and put on it a frame later, as spawners do: no fault.
+    NavAgent* placed = SpawnAgent("Placed", Vec3(40, 0, 0));
+    Frame();
+    placed->transform().SetPosition(Vec3(-5, 0, 0));
+    ASSERT_TRUE(placed->SetDestination(Vec3(5, 0, 0)));
+    EXPECT_TRUE(RunUntil([&] { return placed->transform().position().x > 4; }, 10));
+    EXPECT_TRUE(Warnings().empty()) << Warnings().front();
+
+    // Asked to walk while still off the mesh: said once.
+    NavAgent* stranded = SpawnAgent("Stranded", Vec3(40, 0, 0));
+    EXPECT_FALSE(stranded->SetDestination(Vec3(5, 0, 0)));
+    EXPECT_FALSE(stranded->SetDestination(Vec3(5, 0, 0)));
+    RunFor(0.5);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("/Stranded: the navigation agent is not on the walkable mesh"), std::string::npos)
+        << Warnings()[0];
+}
+
 TEST_F(NavAgentTest, WalksOntoANewFloorOnceTheMeshIsRebuilt) {
     Build();
     NavAgent* agent = SpawnAgent("Walker", Vec3(0, 0, 0));
