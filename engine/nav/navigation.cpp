@@ -212,19 +212,12 @@ bool NavigationSystem::EnsureCrowd(std::size_t agents, float radius) {
     return crowd_ != nullptr;
 }
 
-bool NavigationSystem::Place(NavAgent& agent, bool warn) {
+bool NavigationSystem::Place(NavAgent& agent) {
     if (!EnsureCrowd(agents_.size(), agent.radius)) return false;
     if (agent.OnMesh()) return true;  // the crowd was just made again, with this agent on it
     Transform& transform = agent.transform();
     Vec3 at;
-    if (!mesh_.NearestPoint(transform.position(), PlacementExtents(agent), &at)) {
-        if (warn && !agent.warned_) {
-            agent.warned_ = true;
-            agent.scene().log.Warning(agent.object().Path() +
-                                      ": the navigation agent is not on the walkable mesh and stays where it is");
-        }
-        return false;
-    }
+    if (!mesh_.NearestPoint(transform.position(), PlacementExtents(agent), &at)) return false;
     const dtCrowdAgentParams params = CrowdParams(agent, true, crowdRadius_);
     const int index = crowd_->addAgent(&at.x, &params);
     if (index < 0) return false;
@@ -297,9 +290,7 @@ void NavigationSystem::AddAgent(NavAgent& agent) {
     agent.registered_ = true;
     agent.system_ = this;
     agents_.push_back(&agent);
-    // A clone is often switched on where it was made and put in its place a frame later: off the mesh
-    // now is no fault yet; asked to walk from there, it is.
-    if (mesh_.hasPolygons()) Place(agent, false);
+    if (mesh_.hasPolygons()) Place(agent);
 }
 
 void NavigationSystem::RemoveAgent(NavAgent& agent) {
@@ -316,11 +307,13 @@ void NavigationSystem::RemoveAgent(NavAgent& agent) {
 bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
     if (!agent.registered_) return false;
     BuildRequested();
+    // Off the mesh is no fault until the agent is asked to walk: a clone is often switched on where it
+    // was made, or stands where a rebuilt mesh no longer reaches, and is put in its place a frame later.
     if (!agent.OnMesh() && !Place(agent)) {
         if (!agent.warned_) {
             agent.warned_ = true;
             agent.scene().log.Warning(agent.object().Path() +
-                                      ": the navigation agent has no walkable mesh under it and stays where it is");
+                                      ": the navigation agent is not on the walkable mesh and stays where it is");
         }
         return false;
     }

@@ -101,9 +101,8 @@ private:
     void BuildRequestedNow();
     bool EnsureCrowd(std::size_t agents, float radius);
     void ResetCrowd(int capacity, float maxRadius);
-    // Puts an agent on the nearest polygon at its object's position; false when none is near, with one
-    // warning when warn.
-    bool Place(NavAgent& agent, bool warn = true);
+    // Puts an agent on the nearest polygon at its object's position; false when none is near.
+    bool Place(NavAgent& agent);
     void Unplace(NavAgent& agent);
     void RequestMove(NavAgent& agent);
     void ApplyParams(NavAgent& agent);
