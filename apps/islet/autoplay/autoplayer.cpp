@@ -466,9 +466,11 @@ void Autoplayer::TrackProgress(const Sight& sight) {
         // Standing by a building that shows no upgrade button: it has none left to give.
         if (goal_.kind == Kind::Upgrade && d < 4.5f && !sight.upgradePanel.shown)
             maxedOut_[goal_.key.substr(std::string("upgrade ").size())] = true;
-        if (log_)
+        if (log_) {
             std::printf("autoplay: t=%.1f s: %s gets nowhere from (%.1f, %.1f); put aside\n", sight.time,
                         goal_.what.c_str(), sight.player.x, sight.player.y);
+            std::fflush(stdout);
+        }
         progress_ = {};
     }
 }
@@ -491,8 +493,11 @@ void Autoplayer::Decide(const Sight& sight) {
         return;
     }
     Goal next = Choose(sight);
-    if (next.key != goal_.key && log_)
+    // Flushed at once: the status lines go to standard error, and a log that takes both keeps whole lines.
+    if (next.key != goal_.key && log_) {
         std::printf("autoplay: t=%.1f s  gold %d: %s\n", sight.time, sight.gold, next.what.c_str());
+        std::fflush(stdout);
+    }
     goal_ = next;
     TrackProgress(sight);
     // A tile whose price stands still while the player is at its edge was entered without the gold (or from
