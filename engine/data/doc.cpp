@@ -12,6 +12,7 @@
 #include "engine/data/doc.h"
 
 #include "engine/data/doc_pieces.h"
+#include "engine/data/doc_simple.h"
 
 #include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/eventhandler.h>
@@ -186,8 +187,25 @@ struct PieceRead {
     int deepest = 0;
 };
 
+// The text read by the quick reader, when it is of its kind and keeps to the limits; nullopt to read it
+// with yaml-cpp, which words any problem.
+std::optional<DocNode> ReadSimple(std::string_view text, int lineOffset, const DocLimits& limits, PieceRead* read = nullptr) {
+    DocBuilder builder(limits, lineOffset);
+    try {
+        if (!ReadSimpleYaml(text, builder) || !builder.result) return std::nullopt;
+    } catch (const LimitBroken&) {
+        return std::nullopt;
+    }
+    if (read) {
+        read->values = builder.values();
+        read->deepest = builder.deepest();
+    }
+    return std::move(builder.result);
+}
+
 // Reads text as the only document; false when it does not parse, breaks a limit or is empty.
 bool ReadPiece(std::string_view text, int lineOffset, const DocLimits& limits, PieceRead& out) {
+    if ((out.root = ReadSimple(text, lineOffset, limits, &out))) return true;
     try {
         ViewBuffer buffer(text);
         std::istream stream(&buffer);
@@ -297,6 +315,7 @@ std::optional<DocNode> ReadInPieces(const std::string& text, const DocPieces& cu
 }
 
 std::optional<DocNode> ReadWhole(const std::string& text, const std::string& file, ContentErrors& errors, const DocLimits& limits) {
+    if (std::optional<DocNode> doc = ReadSimple(text, 0, limits)) return doc;
     ViewBuffer buffer(text);
     std::istream stream(&buffer);
     DocBuilder builder(limits);
