@@ -189,7 +189,8 @@ struct PieceRead {
 
 // The text read by the quick reader, when it is of its kind and keeps to the limits; nullopt to read it
 // with yaml-cpp, which words any problem.
-std::optional<DocNode> ReadSimple(std::string_view text, int lineOffset, const DocLimits& limits, PieceRead* read = nullptr) {
+std::optional<DocNode> ReadSimple(std::string_view text, int lineOffset, const DocLimits& limits,
+                                  PieceRead* read = nullptr) {
     DocBuilder builder(limits, lineOffset);
     try {
         if (!ReadSimpleYaml(text, builder) || !builder.result) return std::nullopt;
