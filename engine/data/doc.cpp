@@ -11,6 +11,7 @@
 
 #include "engine/data/doc.h"
 
+#include "engine/core/cores.h"
 #include "engine/data/doc_pieces.h"
 #include "engine/data/doc_simple.h"
 
@@ -379,7 +380,7 @@ std::optional<DocNode> ParseDoc(const std::string& text, const std::string& file
 std::optional<DocNode> ParseDocInPieces(const std::string& text, const DocLimits& limits, const DocThreads& threads) {
     if (text.size() > limits.maxFileBytes) return std::nullopt;
     int pieces = threads.maxPieces;
-    if (pieces == 0) pieces = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (pieces == 0) pieces = std::clamp(UsableCores(), 1, 8);
     const DocPieces cut = FindDocPieces(text, threads.minPieceBytes, pieces);
     if (cut.parts.empty()) return std::nullopt;
     return ReadInPieces(text, cut, limits);

@@ -6,6 +6,8 @@
 #include <exception>
 #include <new>
 
+#include "engine/core/cores.h"
+
 namespace islet {
 
 namespace {
@@ -41,7 +43,7 @@ NavBuildPool::~NavBuildPool() {
 
 int NavBuildPool::ThreadsFor(int threads) {
     if (threads > 0) return threads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    return std::clamp(UsableCores(), 1, kMaxThreads);
 }
 
 void NavBuildPool::StartWorkers(std::size_t count) {

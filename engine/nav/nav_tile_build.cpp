@@ -79,6 +79,17 @@ void RasterizeColumn(rcContext& ctx, const NavGeometry::Shape& shape, unsigned c
     }
 }
 
+// Whether any column of the tile itself, its border left out, holds a walkable span. Recast gives the
+// border's spans no region, so without one the tile ends with no contour and no polygon: a tile that
+// only sees the floor of its neighbour at its edge need not go through the rest of the build.
+bool WalkableInside(const rcHeightfield& hf, int border) {
+    for (int z = border; z < hf.height - border; ++z)
+        for (int x = border; x < hf.width - border; ++x)
+            for (const rcSpan* span = hf.spans[x + z * hf.width]; span; span = span->next)
+                if (span->area != RC_NULL_AREA) return true;
+    return false;
+}
+
 }  // namespace
 
 int NavTileBorderCells(float agentRadius, float cellSize) {
@@ -151,6 +162,8 @@ bool BuildNavTile(const NavTileJob& job, NavTileScratch& scratch, NavTileData* o
     if (triangleCount > 0 && !rcRasterizeTriangles(&ctx, scratch.corners.data(), scratch.areas.data(), triangleCount,
                                                    *solid, cfg.walkableClimb))
         return Fail(error, "rasterising", job);
+    // The filter of low obstacles below only makes a span walkable above a walkable span of its column.
+    if (!WalkableInside(*solid, cfg.borderSize)) return true;
 
     // No ledge filter: spans at a drop have no neighbour they can step to, so the erosion below
     // already keeps agents a radius from every edge; the filter would only cost a tenth of the build.

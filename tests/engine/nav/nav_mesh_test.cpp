@@ -37,6 +37,26 @@ TEST(NavMeshTest, BuildsOnlyTilesWithWalkableInput) {
     EXPECT_NEAR(nearest.x, 0 - 0.5f, 0.3f) << "the floor's east edge, one agent radius in";
 }
 
+// A tile whose own square holds no floor, only its border, ends without polygons; floor a little
+// way inside it still makes its tile.
+TEST(NavMeshTest, FloorJustInsideATileMakesItsTileAndFloorAtItsEdgeDoesNot) {
+    struct Case {
+        float reach;  // how far the floor of tile (0, 0) reaches into tile (1, 0), units
+        int tiles;
+    };
+    for (const Case c : {Case{0, 1}, Case{0.05f, 1}, Case{1.5f, 2}, Case{3, 2}}) {
+        SCOPED_TRACE(c.reach);
+        NavGeometry g;
+        const float width = 10 + c.reach;
+        g.AddBox(Mat4(1), Vec3(-20 + width / 2, -0.5f, -15 + 5), Vec3(width, 1, 10), NavSurface::Walkable);
+        NavMesh mesh;
+        const NavBuildResult r = mesh.Build(IslandSettings(), g);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(r.tilesBuilt, 4) << "the floor's tile and those its border reaches";
+        EXPECT_EQ(mesh.tileCount(), c.tiles);
+    }
+}
+
 TEST(NavMeshTest, RebuildTouchesOnlyTilesWhoseInputChanged) {
     NavGeometry g;
     for (int tz = 0; tz < 3; ++tz)
