@@ -25,11 +25,11 @@ public:
     NavBuildPool(const NavBuildPool&) = delete;
     NavBuildPool& operator=(const NavBuildPool&) = delete;
 
-    // Builds every job on the calling thread and up to threads - 1 workers (0: one a core the process may run on, up to 8);
+    // Builds every job on the calling thread and up to threads - 1 workers (0: one a usable core, up to 8);
     // outcomes in job order. One build at a time: call it from one thread.
     void Build(const std::vector<NavTileJob>& jobs, int threads, std::vector<NavTileOutcome>& outcomes);
 
-    // Threads that would build side by side for a setting of threads (0: one a core the process may run on, up to 8).
+    // Threads that would build side by side for a setting of threads (0: one a usable core, up to 8).
     static int ThreadsFor(int threads);
     // Workers started so far (they stay until the pool goes).
     int workerCount() const { return static_cast<int>(workers_.size()); }
