@@ -9,13 +9,22 @@
 
 namespace islet {
 
-int UsableCores() {
+namespace {
+
+int CountCores() {
 #if defined(__linux__)
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
 #endif
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
+int UsableCores() {
+    static const int cores = CountCores();
+    return cores;
 }
 
 }  // namespace islet

@@ -4,7 +4,7 @@
 
 namespace islet {
 
-// At least 1.
+// At least 1; counted once, on the first call.
 int UsableCores();
 
 }  // namespace islet

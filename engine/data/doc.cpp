@@ -405,10 +405,13 @@ bool ParseInteger(const std::string& s, long long& out) {
 }
 
 bool ParseReal(const std::string& s, double& out) {
-    if (s == ".inf" || s == "+.inf" || s == ".Inf" || s == "+.Inf") return out = HUGE_VAL, true;
-    if (s == "-.inf" || s == "-.Inf") return out = -HUGE_VAL, true;
-    if (s == ".nan" || s == ".NaN") return out = NAN, true;
     if (s.empty()) return false;
+    // Only text that begins with a point, or a sign and a point, can spell an infinity or nothing.
+    if (s[0] == '.' || (s.size() > 1 && s[1] == '.')) {
+        if (s == ".inf" || s == "+.inf" || s == ".Inf" || s == "+.Inf") return out = HUGE_VAL, true;
+        if (s == "-.inf" || s == "-.Inf") return out = -HUGE_VAL, true;
+        if (s == ".nan" || s == ".NaN") return out = NAN, true;
+    }
     // Only what YAML calls a number: digits, a sign, a point and an exponent.
     for (char c : s)
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))

@@ -571,7 +571,9 @@ void Loader::ReadPendingValues() {
         PendingValue value = pending_[i];
         FieldReader reader(*this, value);
         void* field = value.field->address(value.owner);
-        value.field->type->Read(field, DocToJson(*value.value), reader);
+        auto [json, added] = json_.try_emplace(value.value);
+        if (added) json->second = DocToJson(*value.value);
+        value.field->type->Read(field, json->second, reader);
         if (!reader.failed() && value.field->valid && !value.field->valid(field)) reader.Error(value.field->rule);
     }
     pending_.clear();

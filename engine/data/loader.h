@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/data/content.h"
@@ -92,6 +93,8 @@ private:
     std::map<std::string, SceneObject*> fieldTemplates_;
     std::vector<std::string> templateStack_;
     std::size_t objectsMade_ = 0;
+    // Values as JSON by node: a template's values are read once for all its instances.
+    std::unordered_map<const DocNode*, Json> json_;
 };
 
 }  // namespace islet::content_detail
