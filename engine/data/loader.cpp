@@ -568,7 +568,7 @@ SceneObject* Loader::LoadFieldTemplate(const std::string& name) {
 void Loader::ReadPendingValues() {
     // Reading may load templates named by "@name", which add to the queue.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        PendingValue value = pending_[i];
+        const PendingValue& value = pending_[i];
         FieldReader reader(*this, value);
         void* field = value.field->address(value.owner);
         auto [json, added] = json_.try_emplace(value.value);

@@ -11,6 +11,7 @@
 // assets go to the scene's store and the trees are attached. On a problem
 // every object made is removed at once and every asset dropped.
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -87,7 +88,7 @@ private:
     std::set<std::string> assetFilesDeclared_;
     std::vector<std::unique_ptr<Asset>> assets_;
     std::map<std::pair<std::string, std::string>, Asset*> assetsByName_;
-    std::vector<PendingValue> pending_;
+    std::deque<PendingValue> pending_;  // reading one may add more: a deque keeps those read in place
     std::vector<SceneObject*> sceneRoots_;  // the scene file's top-level objects, in order
     std::vector<SceneObject*> madeRoots_;   // every detached root made, for Discard
     std::map<std::string, SceneObject*> fieldTemplates_;

@@ -55,7 +55,7 @@ void Bullet::HitTarget() {
     }
     scene().Remove(object());
     if (isEnemyBullet) {
-        if (PlayerHP* health = scene().FindObjectOfType<PlayerHP>()) health->TakeDamage(damage);
+        if (PlayerHP* health = PlayerHP::Find(scene())) health->TakeDamage(damage);
     } else if (islet::Transform* aim = target.get()) {
         if (EnemyHP* health = aim->object().GetComponent<EnemyHP>()) health->TakeDamage(damage);
     }

@@ -32,7 +32,7 @@ ISLET_REGISTER(EnemyAI) {
 }
 
 void EnemyAI::OnEnable() {
-    playerHP = scene().FindObjectOfType<PlayerHP>();
+    playerHP = PlayerHP::Find(scene());
     agent = GetComponent<islet::NavAgent>();
     target = playerHP ? &playerHP->transform() : nullptr;
     SetRandomSize();

@@ -44,7 +44,7 @@ ISLET_REGISTER(EnemyAttack) {
 
 void EnemyAttack::OnFirstFrame() {
     enemyAI = object().GetComponentInParent<EnemyAI>();
-    playerHp = scene().FindObjectOfType<PlayerHP>();
+    playerHp = PlayerHP::Find(scene());
     if (islet::SceneObject* body = scene().FindWithTag("PlayerMat"))
         if (auto* renderer = body->GetComponent<islet::Renderer>()) playerMat = renderer->material;
     if (Material* mat = playerMat.get()) {

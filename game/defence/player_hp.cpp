@@ -1,6 +1,8 @@
 #include "game/defence/player_hp.h"
 
+#include "engine/core/scene.h"
 #include "engine/data/registry.h"
+#include "game/common/game_manager.h"
 #include "game/common/player_life.h"
 #include "game/common/saturating.h"
 #include "game/defence/health_bar.h"
@@ -24,6 +26,13 @@ ISLET_REGISTER(PlayerHP) {
         .Op("SetMaxHealth", &PlayerHP::SetMaxHealth)
         .Op("Revive", &PlayerHP::Revive)
         .Op("Die", &PlayerHP::Die);
+}
+
+PlayerHP* PlayerHP::Find(islet::Scene& scene) {
+    // Every enemy looks for the player as it wakes; the hub spares it a walk through the whole island.
+    if (GameManager* hub = GameManager::Instance.get())
+        if (PlayerHP* hp = hub->PlayerHP.get(); hp && hp->object().activeInHierarchy()) return hp;
+    return scene.FindObjectOfType<PlayerHP>();
 }
 
 void PlayerHP::OnFirstFrame() {

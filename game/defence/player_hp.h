@@ -19,6 +19,8 @@ public:
     using GameDelegate = islet::GameDelegate;
     // Raised once per death, after the health display is hidden and before isDead is set.
     static GameDelegate OnPlayerDied;
+    // The first active player's health in the scene: the hub's, when it names one that is active.
+    static PlayerHP* Find(islet::Scene& scene);
 
     int maxHealth = 100;
     // Set to 0 by the death steps; may exceed maxHealth after healing.

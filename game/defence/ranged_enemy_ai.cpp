@@ -40,7 +40,7 @@ ISLET_REGISTER(RangedEnemyAI) {
 }
 
 void RangedEnemyAI::OnEnable() {
-    playerHP = scene().FindObjectOfType<PlayerHP>();
+    playerHP = PlayerHP::Find(scene());
     agent = GetComponent<islet::NavAgent>();
     target = nullptr;
     if (PlayerHP* health = playerHP.get())

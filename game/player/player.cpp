@@ -65,6 +65,14 @@ ISLET_REGISTER(Player) {
         .Op("Respawn", &Player::Respawn);
 }
 
+Player* Player::Find(islet::Scene& scene) {
+    // Every slime looks for the player on its first frame; the hub spares it a walk through the whole island.
+    if (GameManager* hub = GameManager::Instance.get())
+        if (islet::SceneObject* o = hub->player.get(); o && o->activeInHierarchy())
+            if (Player* player = o->GetComponent<Player>()) return player;
+    return scene.FindObjectOfType<Player>();
+}
+
 void Player::SetMovementSpeed(int moveSpeed) {
     moveForce = static_cast<float>(moveSpeed);
 }

@@ -27,6 +27,9 @@ class Player : public islet::Component, public PlayerLife {
     ISLET_COMPONENT(Player)
 
 public:
+    // The first active player in the scene: the hub's, when it names one that is active.
+    static Player* Find(islet::Scene& scene);
+
     float moveForce = 5;       // units per second at full deflection; 0 while dead, 1 while the vacuum holds a slime
     float rotationSpeed = 30;  // turning: interpolation factor per second
     islet::Ref<islet::AnimationController> anim;  // bools "Run" and "Die"

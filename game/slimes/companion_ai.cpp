@@ -56,7 +56,7 @@ SceneObject* SlimeRoot(const islet::Collider& suction) {
 }  // namespace
 
 void CompanionAI::OnFirstFrame() {
-    player = scene().FindObjectOfType<Player>();
+    player = Player::Find(scene());
     if (GameManager* hub = GameManager::Instance.get()) hub->companion = this;
 }
 

@@ -59,7 +59,7 @@ SlimePickUpHandler* SlimeSuctionHandler::Jar() {
 }
 
 void SlimeSuctionHandler::OnFirstFrame() {
-    player = scene().FindObjectOfType<Player>();
+    player = Player::Find(scene());
     addSlime = true;
     getClosestPoint = true;
     SlimePickUpHandler* jar = Jar();
