@@ -5,6 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include "engine/data/object_path.h"
 
 namespace islet {
@@ -16,6 +24,36 @@ constexpr std::size_t kReadChunk = 64 * 1024;
 std::optional<std::string> ContentSource::Read(const std::string& file) const {
     if (read) return read(file);
     std::filesystem::path path = root / file;
+#if defined(__unix__) || defined(__APPLE__)
+    // One open, one look at the file and one read: a start reads some eighty files, and on a busy
+    // machine every call into the system counts. Not blocking on open, so that a pipe is refused
+    // rather than waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text;
+    const std::size_t cap = limits.maxFileBytes + 1;
+    std::size_t chunk = std::min(static_cast<std::size_t>(info.st_size) + 1, cap);
+    while (text.size() < cap) {
+        const std::size_t at = text.size();
+        text.resize(std::min(cap, at + chunk));
+        const ssize_t got = ::read(fd, text.data() + at, text.size() - at);
+        if (got < 0 && errno == EINTR) {
+            text.resize(at);
+            continue;
+        }
+        const std::size_t wanted = text.size() - at;
+        text.resize(at + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        if (got < static_cast<ssize_t>(wanted)) break;  // the end of the file (or a failed read)
+        chunk = std::max(text.size(), kReadChunk);
+    }
+    ::close(fd);
+    return text;
+#else
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -36,6 +74,7 @@ std::optional<std::string> ContentSource::Read(const std::string& file) const {
         chunk = std::max(text.size(), kReadChunk);
     }
     return text;
+#endif
 }
 
 std::shared_ptr<const ParsedFiles::File> ParsedFiles::Find(const std::string& file) const {

@@ -2,6 +2,7 @@
 // with the read buffer, and at most one byte past the size limit.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -58,6 +59,15 @@ TEST_F(ContentReadTest, ReadsTheWholeFileUpToTheLimitAndOneBytePast) {
         EXPECT_TRUE(*text == written.substr(0, c.read));
     }
     EXPECT_FALSE(source.Read("missing.yaml"));
+}
+
+// Only plain files are content: a folder or a pipe of that name is no file, and a pipe with no
+// writer is refused rather than waited on.
+TEST_F(ContentReadTest, FoldersAndPipesAreNoFiles) {
+    fs::create_directories(folder / "folder.yaml");
+    EXPECT_FALSE(source.Read("folder.yaml"));
+    ASSERT_EQ(::mkfifo((folder / "pipe.yaml").c_str(), 0600), 0);
+    EXPECT_FALSE(source.Read("pipe.yaml"));
 }
 
 TEST_F(ContentReadTest, ASceneFileOverTheLimitIsRefusedWithItsSize) {
