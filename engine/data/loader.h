@@ -88,7 +88,7 @@ private:
     std::set<std::string> assetFilesDeclared_;
     std::vector<std::unique_ptr<Asset>> assets_;
     std::map<std::pair<std::string, std::string>, Asset*> assetsByName_;
-    std::deque<PendingValue> pending_;  // reading one may add more: a deque keeps those read in place
+    std::deque<PendingValue> pending_;      // reading one may add more: a deque keeps those read in place
     std::vector<SceneObject*> sceneRoots_;  // the scene file's top-level objects, in order
     std::vector<SceneObject*> madeRoots_;   // every detached root made, for Discard
     std::map<std::string, SceneObject*> fieldTemplates_;

@@ -34,7 +34,7 @@ struct NavBuildSettings {
     float tileSize = 10.0f;   // edge of a square tile, units
     float cellSize = 0.25f;   // horizontal sampling step; rounded so that a tile holds whole cells
     float cellHeight = 0.1f;  // vertical sampling step, units
-    int buildThreads = 0;     // threads that build tiles side by side; 0: one a usable core, up to 8; 1: the caller alone
+    int buildThreads = 0;     // threads that build tiles side by side; 0: one a core, up to 8; 1: the caller alone
 };
 
 struct NavBuildResult {
