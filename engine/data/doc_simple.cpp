@@ -32,8 +32,11 @@ bool IsNullText(std::string_view s) {
 }
 
 // Only what needs no more thought than it gets here: no tabs or carriage returns, no other control
-// characters, nothing outside ASCII (whose columns yaml-cpp may count otherwise), no document markers.
+// characters, nothing outside ASCII (whose columns yaml-cpp may count otherwise), no document markers,
+// and a line break at the end.
 bool PlainCharacters(std::string_view text) {
+    // Where the text ends without a line break, yaml-cpp's mark of the end depends on what the last line holds.
+    if (text.empty() || text.back() != '\n') return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if ((c < 0x20 && c != '\n') || c >= 0x7f) return false;
@@ -348,7 +351,7 @@ private:
         } else {
             FlowPlain(true);
         }
-        if (At(pos_) != ':' || !(IsBlankOrEnd(At(pos_ + 1)) || IsFlowIndicator(At(pos_ + 1)))) throw NotSimple{};
+        if (At(pos_) != ':' || !IsBlankOrEnd(At(pos_ + 1))) throw NotSimple{};
         ++pos_;
         SkipSpaces();
         if (At(pos_) == ',' || At(pos_) == '}')
@@ -357,7 +360,7 @@ private:
             FlowItem();
     }
 
-    // Plain text inside brackets: it ends at a flow indicator or a colon with a space or indicator after it.
+    // Plain text inside brackets: it ends at a flow indicator or a colon with a space after it.
     void FlowPlain(bool key) {
         if (!PlainStart(At(pos_), At(pos_ + 1), true)) throw NotSimple{};
         const std::size_t begin = pos_;
@@ -366,7 +369,8 @@ private:
             if (d == '\n' || d == '\0' || (d == '#' && At(pos_ - 1) == ' ')) throw NotSimple{};
             if (IsFlowIndicator(d)) break;
             if (d == ':') {
-                if (IsBlankOrEnd(At(pos_ + 1)) || IsFlowIndicator(At(pos_ + 1))) break;
+                // yaml-cpp reads a colon before a bracket or comma as part of the text; that is left to it.
+                if (IsBlankOrEnd(At(pos_ + 1))) break;
                 throw NotSimple{};
             }
         }
