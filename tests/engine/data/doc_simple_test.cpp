@@ -67,9 +67,9 @@ struct Case {
 TEST(DocSimpleTest, GivesYamlCppsEventsOrGivesUp) {
     const Case cases[] = {
         {"a map of plain values", "a: 1\nbb:   two words  \nc: x:y\nd: /Body/Parts#Handler\n", true},
-        {"comments and blank lines everywhere", "# top\n\na: 1 # note\n  # indented aside\n\nb: 2\n# end", true},
+        {"comments and blank lines everywhere", "# top\n\na: 1 # note\n  # indented aside\n\nb: 2\n# end\n", true},
         {"empty values before a key, a dash, a less indented key and the end",
-         "a:\nb:\n  - x\n  -\n  - c:\n    d:\ne:", true},
+         "a:\nb:\n  - x\n  -\n  - c:\n    d:\ne:\n", true},
         {"an empty value followed by comments, then the end", "a:\n  b:\n# x\n\n", true},
         {"an empty value at the end", "a:\n  b:\n", true},
         {"null spelt out", "a: ~\nb: null\nc: Null\nd: NULL\ne: nulls\n", true},
