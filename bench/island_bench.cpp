@@ -22,7 +22,10 @@
 // In full play the owned island is played by night: at least 60 wild and 40 farm slimes, 12 enemies
 // chasing the player, every turret firing at one of them, the market's companion after the slimes; and the
 // same with ten times the slimes and the enemies. The enemies and the player are made hard to kill so the
-// night holds through the minute.
+// night holds through the minute. The ten-times run first plays the one-times island untimed for as many
+// frames and holds ten times its mean count of each kind (wild and farm slimes, enemies) when its own
+// timed frames start; it reports the ratios of its mean counts to the one-times island's (entities_ratio
+// and one per kind) and every run its mean count of all three (mean_entities).
 
 #include <benchmark/benchmark.h>
 
@@ -226,16 +229,7 @@ public:
         if (setup.slimeTimes > 1) MoreWildSlimes(scene_, setup.slimeTimes);
         // Placed clones are out a tenth of a second later; only then are they counted.
         Run(0.25);
-        if (setup.timesOf) {
-            // A clone with no free point on its floor is given up: the next round tries again.
-            const auto target = static_cast<int>(setup.timesOf->wild) * setup.slimeTimes;
-            for (int round = 0; round < 4 && static_cast<int>(CountOn(scene_).wild) < target; ++round) {
-                WildSlimesUpTo(scene_, target);
-                Run(0.25);
-            }
-        } else if (setup.wildSlimes > 0) {
-            WildSlimesUpTo(scene_, setup.wildSlimes * setup.slimeTimes);
-        }
+        if (setup.wildSlimes > 0 && !setup.timesOf) WildSlimesUpTo(scene_, setup.wildSlimes * setup.slimeTimes);
         if (setup.playing) {
             std::vector<Vec3> tiles;
             for (game::MapTile* tile : Enabled<game::MapTile>(scene_))
@@ -244,8 +238,26 @@ public:
         }
         Run(kSettleSeconds - 1.25);
         const int enemies = kNightEnemies * setup.slimeTimes;
-        const int atLeast = setup.timesOf ? static_cast<int>(setup.timesOf->enemies) * setup.slimeTimes : 0;
+        const int atLeast =
+            setup.timesOf ? static_cast<int>(std::lround(setup.timesOf->enemies * setup.slimeTimes)) : 0;
         if (setup.night && !BringTheNight(enemies, atLeast)) opened_ = false;
+        // The player and the companion catch about as many slimes as on the one-times island before the
+        // timed frames: the wild slimes are counted out only now.
+        if (opened_ && setup.timesOf)
+            WildSlimesExactly(static_cast<int>(std::lround(setup.timesOf->wild * setup.slimeTimes)));
+    }
+
+    // Surplus wild slimes taken away evenly over the scene's order, missing ones added on the floors in turns
+    // (a clone with no free point on its floor is given up: the next round tries again).
+    void WildSlimesExactly(int target) {
+        std::vector<game::SlimeMovement*> wild = Enabled<game::SlimeMovement>(scene_);
+        const auto have = static_cast<int>(wild.size());
+        for (int i = 0; i < have - target; ++i)
+            scene_.Remove(wild[static_cast<std::size_t>(i * have / (have - target))]->object());
+        for (int round = 0; round < 4 && static_cast<int>(CountOn(scene_).wild) < target; ++round) {
+            WildSlimesUpTo(scene_, target);
+            Run(0.25);
+        }
     }
     bool opened() const { return opened_; }
     const std::string& error() const { return error_; }
@@ -344,7 +356,7 @@ struct CensusMean {
 
 bench::OwnedIsland OwnedFor(const IslandSetup& setup) {
     bench::OwnedIsland owned;
-    owned.farmSlimes = setup.timesOf ? static_cast<int>(setup.timesOf->farm) * setup.slimeTimes
+    owned.farmSlimes = setup.timesOf ? static_cast<int>(std::lround(setup.timesOf->farm * setup.slimeTimes))
                                      : std::max(owned.farmSlimes, setup.farmSlimes) * setup.slimeTimes;
     owned.companion = setup.night;
     return owned;
@@ -495,7 +507,7 @@ void BM_FullPlayTenTimes(benchmark::State& state) {
     }
     IslandSetup setup = kFullPlay;
     setup.slimeTimes = 10;
-    setup.timesOf = &start;
+    setup.timesOf = &mean;
     MeasureIsland(state, setup, &mean);
 }
 BENCHMARK(BM_FullPlayTenTimes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
