@@ -10,9 +10,10 @@
 //   - the mean frame split into physics (the systems' simulation at every physics step: Bullet, poses,
 //     contacts and their events), navigation (the crowd and tweens) and the rest (game logic, routines,
 //     animation, removals);
-//   - what was on the island: wild and farm slimes, objects, touching collider pairs and awake bodies at the
-//     end; while playing, how far the player walked, and the frame without the input script player's work
-//     (game_median_us, game_p99_us) and that work's mean (script_us).
+//   - what was on the island: wild and farm slimes, objects, touching collider pairs, overlapping boxes (the
+//     pairs the step tests: box_pairs) and awake bodies at the end; while playing, how far the player walked,
+//     and the frame without the input script player's work (game_median_us, game_p99_us) and that work's
+//     mean (script_us).
 //
 // The islands: a new game (nothing bought); the whole island owned (bench/island_store: every tile,
 // farm, turret, the medbay and the market); the same with ten times the wild and the farm slimes. Each at
@@ -435,6 +436,7 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup, const Cens
     state.counters["farm_slimes"] = static_cast<double>(Enabled<game::FarmSlimeHandler>(island.scene_).size());
     state.counters["objects"] = static_cast<double>(island.scene_.objectCount());
     state.counters["touching"] = static_cast<double>(PhysicsWorld::Of(island.scene_).touchingPairCount());
+    state.counters["box_pairs"] = static_cast<double>(PhysicsWorld::Of(island.scene_).overlappingBoxPairCount());
     state.counters["awake"] = static_cast<double>(PhysicsWorld::Of(island.scene_).awakeBodyCount());
     const Census mean = census.mean();
     state.counters["mean_entities"] = mean.total();
