@@ -10,9 +10,10 @@
 //   - the mean frame split into physics (the systems' simulation at every physics step: Bullet, poses,
 //     contacts and their events), navigation (the crowd and tweens) and the rest (game logic, routines,
 //     animation, removals);
-//   - what was on the island: wild and farm slimes, objects, touching collider pairs and awake bodies at the
-//     end; while playing, how far the player walked, and the frame without the input script player's work
-//     (game_median_us, game_p99_us) and that work's mean (script_us).
+//   - what was on the island: wild and farm slimes, objects, touching collider pairs, overlapping boxes (the
+//     pairs the step tests: box_pairs) and awake bodies at the end; while playing, how far the player walked,
+//     and the frame without the input script player's work (game_median_us, game_p99_us) and that work's
+//     mean (script_us).
 //
 // The islands: a new game (nothing bought); the whole island owned (bench/island_store: every tile,
 // farm, turret, the medbay and the market); the same with ten times the wild and the farm slimes. Each at
@@ -22,7 +23,10 @@
 // In full play the owned island is played by night: at least 60 wild and 40 farm slimes, 12 enemies
 // chasing the player, every turret firing at one of them, the market's companion after the slimes; and the
 // same with ten times the slimes and the enemies. The enemies and the player are made hard to kill so the
-// night holds through the minute.
+// night holds through the minute. The ten-times run first plays the one-times island untimed for as many
+// frames and holds ten times its mean count of each kind (wild and farm slimes, enemies) when its own
+// timed frames start; it reports the ratios of its mean counts to the one-times island's (entities_ratio
+// and one per kind) and every run its mean count of all three (mean_entities).
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +117,18 @@ private:
     bool first_;
 };
 
+// What moves on the island: wild and farm slimes and enemies.
+struct Census {
+    double wild = 0, farm = 0, enemies = 0;
+    double total() const { return wild + farm + enemies; }
+};
+
+Census CountOn(const Scene& scene) {
+    return {static_cast<double>(scene.FindObjectsOfType<game::SlimeMovement>().size()),
+            static_cast<double>(scene.FindObjectsOfType<game::FarmSlimeHandler>().size()),
+            static_cast<double>(scene.FindObjectsOfType<game::EnemyHP>().size())};
+}
+
 struct IslandSetup {
     bool owned = true;
     bool playing = false;
@@ -121,6 +137,10 @@ struct IslandSetup {
     bool night = false;
     int wildSlimes = 0;
     int farmSlimes = 0;
+    // Full play ten times: slimeTimes times each kind of what the one-times island holds when its timed
+    // frames start (the wild slimes as exactly as their floors place them, the farm slimes stored, the
+    // enemies at least), instead of the top-ups above.
+    const Census* timesOf = nullptr;
 };
 
 constexpr int kNightEnemies = 12;
@@ -155,16 +175,17 @@ std::vector<T*> Enabled(const Scene& scene) {
 
 // Nine more wild slimes for each on a floor, placed as the floor places its own, and room in every farm for
 // ten times its slimes (the store holds that many).
+// A slime on the edge two floors share counts for the first of them only.
 void MoreWildSlimes(Scene& scene, int times) {
-    const std::vector<game::SlimeMovement*> wild = Enabled<game::SlimeMovement>(scene);
+    std::vector<game::SlimeMovement*> wild = Enabled<game::SlimeMovement>(scene);
     for (game::SlimeSpawnHandler* floor : Enabled<game::SlimeSpawnHandler>(scene)) {
         if (!floor->slimeTemplate || !floor->col) continue;
         const Bounds box = floor->col->WorldBounds();
-        int on = 0;
-        for (game::SlimeMovement* slime : wild) {
+        const auto onFloor = [&box](game::SlimeMovement* slime) {
             const Vec3 at = slime->object().transform().position();
-            if (at.x >= box.min().x && at.x <= box.max().x && at.z >= box.min().z && at.z <= box.max().z) ++on;
-        }
+            return at.x >= box.min().x && at.x <= box.max().x && at.z >= box.min().z && at.z <= box.max().z;
+        };
+        const auto on = static_cast<int>(std::erase_if(wild, onFloor));
         for (int i = 0; i < on * (times - 1); ++i) {
             SceneObject* clone = Clone(floor->slimeTemplate->object());
             if (clone) floor->StartRoutine(floor->RandomPoint(clone));
@@ -209,7 +230,7 @@ public:
         if (setup.slimeTimes > 1) MoreWildSlimes(scene_, setup.slimeTimes);
         // Placed clones are out a tenth of a second later; only then are they counted.
         Run(0.25);
-        if (setup.wildSlimes > 0) WildSlimesUpTo(scene_, setup.wildSlimes * setup.slimeTimes);
+        if (setup.wildSlimes > 0 && !setup.timesOf) WildSlimesUpTo(scene_, setup.wildSlimes * setup.slimeTimes);
         if (setup.playing) {
             std::vector<Vec3> tiles;
             for (game::MapTile* tile : Enabled<game::MapTile>(scene_))
@@ -217,14 +238,35 @@ public:
             player_ = std::make_unique<InputScriptPlayer>(scene_, PlayingScript(tiles), [](const std::string&) {});
         }
         Run(kSettleSeconds - 1.25);
-        if (setup.night && !BringTheNight(kNightEnemies * setup.slimeTimes)) opened_ = false;
+        const int enemies = kNightEnemies * setup.slimeTimes;
+        const int atLeast =
+            setup.timesOf ? static_cast<int>(std::lround(setup.timesOf->enemies * setup.slimeTimes)) : 0;
+        if (setup.night && !BringTheNight(enemies, atLeast)) opened_ = false;
+        // The player and the companion catch about as many slimes as on the one-times island before the
+        // timed frames: the wild slimes are counted out only now.
+        if (opened_ && setup.timesOf)
+            WildSlimesExactly(static_cast<int>(std::lround(setup.timesOf->wild * setup.slimeTimes)));
+    }
+
+    // Surplus wild slimes taken away evenly over the scene's order, missing ones added on the floors in turns
+    // (a clone with no free point on its floor is given up: the next round tries again).
+    void WildSlimesExactly(int target) {
+        std::vector<game::SlimeMovement*> wild = Enabled<game::SlimeMovement>(scene_);
+        const auto have = static_cast<int>(wild.size());
+        for (int i = 0; i < have - target; ++i)
+            scene_.Remove(wild[static_cast<std::size_t>(i * have / (have - target))]->object());
+        for (int round = 0; round < 4 && static_cast<int>(CountOn(scene_).wild) < target; ++round) {
+            WildSlimesUpTo(scene_, target);
+            Run(0.25);
+        }
     }
     bool opened() const { return opened_; }
     const std::string& error() const { return error_; }
 
-    // The night with this many enemies, each and the player made hard to kill, every turret given one of
-    // them so all keep firing. False (and an error) when they did not come.
-    bool BringTheNight(int enemies) {
+    // The night with this many enemies (asked of the spawners; more are asked while fewer than atLeast are
+    // out), each and the player made hard to kill, every turret given one of them so all keep firing. False
+    // (and an error) when they did not come.
+    bool BringTheNight(int enemies, int atLeast) {
         game::GameManager* hub = game::GameManager::Instance.get();
         game::DayNightCycle* clock = hub ? hub->DayNightCycle.get() : nullptr;
         if (!clock || !hub->PlayerHP) {
@@ -241,11 +283,15 @@ public:
             Run(0.5);
             found = scene_.FindObjectsOfType<game::EnemyHP>();
             for (game::EnemyHP* enemy : found) enemy->maxHealth = enemy->currentHealth = kHardToKill;
-            if (hub->enemiesSpawned >= enemies) break;
+            const int out = static_cast<int>(found.size());
+            if (hub->enemiesSpawned < hub->enemySpawnCount) continue;
+            if (out >= atLeast) break;
+            hub->enemySpawnCount += atLeast - out;
         }
         // The turrets may have felled a few before they were made hard to kill; most must be out.
-        if (static_cast<int>(found.size()) < enemies * 9 / 10) {
-            error_ = "the night brought " + std::to_string(found.size()) + " enemies, not " + std::to_string(enemies);
+        const int wanted = std::max(enemies, atLeast);
+        if (static_cast<int>(found.size()) < wanted * 9 / 10) {
+            error_ = "the night brought " + std::to_string(found.size()) + " enemies, not " + std::to_string(wanted);
             return false;
         }
         std::vector<game::Turret*> turrets = scene_.FindObjectsOfType<game::Turret>();
@@ -290,11 +336,58 @@ double Percentile(std::vector<double> v, double p) {
     return v[at];
 }
 
-void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
+// The island's census, counted every kCensusFrames frames (outside the timed frame) and averaged.
+constexpr int kCensusFrames = 60;
+
+struct CensusMean {
+    Census sum;
+    int samples = 0;
+    void Add(const Scene& scene) {
+        const Census now = CountOn(scene);
+        sum.wild += now.wild;
+        sum.farm += now.farm;
+        sum.enemies += now.enemies;
+        ++samples;
+    }
+    Census mean() const {
+        const double n = std::max(1, samples);
+        return {sum.wild / n, sum.farm / n, sum.enemies / n};
+    }
+};
+
+bench::OwnedIsland OwnedFor(const IslandSetup& setup) {
     bench::OwnedIsland owned;
-    owned.farmSlimes = std::max(owned.farmSlimes, setup.farmSlimes) * setup.slimeTimes;
+    owned.farmSlimes = setup.timesOf ? static_cast<int>(std::lround(setup.timesOf->farm * setup.slimeTimes))
+                                     : std::max(owned.farmSlimes, setup.farmSlimes) * setup.slimeTimes;
     owned.companion = setup.night;
-    bench::StoreFolder store("island_bench", setup.owned, owned);
+    return owned;
+}
+
+// The one-times island a ten-times run is compared with: what it holds when its timed frames start, and on
+// average over as many frames as are timed. False (and an error) when it does not open.
+bool PlayReference(const IslandSetup& setup, int frames, Census& start, Census& mean, std::string& error) {
+    bench::StoreFolder store("island_bench_reference", setup.owned, OwnedFor(setup));
+    if (!store.ok()) {
+        error = "cannot make the store (or read the island of content/main)";
+        return false;
+    }
+    Island island(store, setup);
+    if (!island.opened()) {
+        error = island.error().empty() ? "the main game does not open" : island.error();
+        return false;
+    }
+    start = CountOn(island.scene_);
+    CensusMean census;
+    for (int frame = 0; frame < frames; ++frame) {
+        island.Frame();
+        if (frame % kCensusFrames == 0) census.Add(island.scene_);
+    }
+    mean = census.mean();
+    return true;
+}
+
+void MeasureIsland(benchmark::State& state, const IslandSetup& setup, const Census* meanOf = nullptr) {
+    bench::StoreFolder store("island_bench", setup.owned, OwnedFor(setup));
     if (!store.ok()) {
         state.SkipWithError("cannot make the store (or read the island of content/main)");
         return;
@@ -304,6 +397,7 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
         state.SkipWithError(island.error().empty() ? "the main game does not open" : island.error().c_str());
         return;
     }
+    CensusMean census;
     std::vector<double> frames, cpuFrames;
     const Clock::duration physicsBefore = island.physics_.spent, navigationBefore = island.navigation_.spent;
     Vec3 last = island.PlayerAt();
@@ -317,6 +411,7 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
         frames.push_back(Microseconds(Clock::now() - start));
         gameFrames.push_back(Microseconds(island.gameFrame_));
         cpuFrames.push_back(ThreadCpuMicroseconds() - cpuStart);
+        if ((frames.size() - 1) % kCensusFrames == 0) census.Add(island.scene_);
         const Vec3 now = island.PlayerAt();
         walked += glm::length(Vec2(now.x - last.x, now.z - last.z));
         last = now;
@@ -341,7 +436,18 @@ void MeasureIsland(benchmark::State& state, const IslandSetup& setup) {
     state.counters["farm_slimes"] = static_cast<double>(Enabled<game::FarmSlimeHandler>(island.scene_).size());
     state.counters["objects"] = static_cast<double>(island.scene_.objectCount());
     state.counters["touching"] = static_cast<double>(PhysicsWorld::Of(island.scene_).touchingPairCount());
+    state.counters["box_pairs"] = static_cast<double>(PhysicsWorld::Of(island.scene_).overlappingBoxPairCount());
     state.counters["awake"] = static_cast<double>(PhysicsWorld::Of(island.scene_).awakeBodyCount());
+    const Census mean = census.mean();
+    state.counters["mean_entities"] = mean.total();
+    if (meanOf) {
+        // Against the one-times island over the same number of frames: the ten times asked for.
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        state.counters["entities_ratio"] = ratio(mean.total(), meanOf->total());
+        state.counters["wild_ratio"] = ratio(mean.wild, meanOf->wild);
+        state.counters["farm_ratio"] = ratio(mean.farm, meanOf->farm);
+        state.counters["enemies_ratio"] = ratio(mean.enemies, meanOf->enemies);
+    }
     if (setup.playing) {
         state.counters["walked_m"] = walked;
         // What is left of the frame without `islet run`'s input script player (finding the player and the
@@ -395,9 +501,16 @@ void BM_FullPlay(benchmark::State& state) {
 BENCHMARK(BM_FullPlay)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPlayTenTimes(benchmark::State& state) {
+    Census start, mean;
+    std::string error;
+    if (!PlayReference(kFullPlay, static_cast<int>(state.max_iterations), start, mean, error)) {
+        state.SkipWithError(("the one-times island: " + error).c_str());
+        return;
+    }
     IslandSetup setup = kFullPlay;
     setup.slimeTimes = 10;
-    MeasureIsland(state, setup);
+    setup.timesOf = &mean;
+    MeasureIsland(state, setup, &mean);
 }
 BENCHMARK(BM_FullPlayTenTimes)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 

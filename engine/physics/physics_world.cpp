@@ -92,6 +92,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(Scene& s) : scene(s) {
     world.setGravity(btVector3(0, -9.81f, 0));
     // Static colliders sleep; the world updates their boxes itself when they move.
     world.setForceUpdateAllAabbs(false);
+    // A box that leaves its leaf in the broadphase gets a leaf grown ahead of it by a quarter of its size, in
+    // the way it moved: a walking slime or a hopping one queries both trees for new neighbours every few
+    // steps instead of at almost every step. Larger leaves would make more pairs to test than queries saved.
+    broadphase.m_prediction = 0.25f;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -144,6 +148,9 @@ int PhysicsWorld::awakeBodyCount() const {
     return awake;
 }
 int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.size()); }
+int PhysicsWorld::overlappingBoxPairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
 void PhysicsWorld::SetReuseRestingPairTests(bool reuse) {
     impl_->reuseRestingPairs = reuse;
 }

@@ -73,6 +73,8 @@ public:
     int awakeBodyCount() const;
     // Collider pairs touching after the last step (triggers and collisions).
     int touchingPairCount() const;
+    // Pairs of Bullet objects whose boxes overlap, each tested at every step.
+    int overlappingBoxPairCount() const;
     // Pairs whose sides neither moved nor changed keep their last test (the default): a trigger pair its
     // overlap, a pair with nothing simulated in it its contacts; and two touching boxes with nothing
     // simulated keep touching untested while their cores cross. False tests every pair at every step; the

@@ -33,7 +33,7 @@
 namespace islet::testing {
 namespace {
 
-constexpr std::uint64_t kExpectedHash = 0xb85c5391668f7958ull;
+constexpr std::uint64_t kExpectedHash = 0x2472e501a3a30385ull;
 constexpr int kFrames = 600;
 
 // Counts what enters and leaves its trigger.
