@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/scene.h"
 #include "engine/nav/collider_geometry.h"
@@ -290,6 +291,152 @@ void BM_CrowdFrameSlimes(benchmark::State& state) {
     state.counters["overlapping_pairs"] = crowd.OverlappingPairs();
 }
 BENCHMARK(BM_CrowdFrameSlimes)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The island's crowd by night at its own density and at ten times it, on the middle 7 x 7 map tiles:
+// wild slimes (2 a tile, or 20) that set off every 2.25 to 4.5 s to another point of their tile, as the
+// game's wandering slimes do, and enemies (15, or 150) chasing a player who walks round the middle tiles, asking
+// for the player's new place every frame. The frame's cost is reported per agent as well; how well they
+// walk is reported beside it: pairs standing inside each other (closer than 90 % of their radii together,
+// and deeply, closer than half of them; counted every 20th frame, per frame), the share of slime walks that reached
+// their point before the next was drawn, and the enemies' mean distance to the player.
+struct NightCrowd {
+    static constexpr int kFirstTile = 1, kTiles = 7;
+    Crowd crowd{0, false};
+    std::vector<NavAgent*> slimes, enemies;
+    std::vector<float> nextWalk;
+    std::vector<Vec3> walkTo;
+    std::uniform_real_distribution<float> pause{2.25f, 4.5f}, onTile{1, kTile - 1};
+    float time = 0;
+    int walks = 0, walksArrived = 0;
+
+    explicit NightCrowd(int times) {
+        std::uniform_int_distribution<int> tile(kFirstTile, kFirstTile + kTiles - 1);
+        for (int tz = kFirstTile; tz < kFirstTile + kTiles; ++tz) {
+            for (int tx = kFirstTile; tx < kFirstTile + kTiles; ++tx) {
+                for (int i = 0; i < 2 * times; ++i) {
+                    NavAgent* slime = Spawn(PointOnTile(tx, tz));
+                    slime->speed = 1.2f;
+                    slime->acceleration = 4;
+                    slime->angularSpeed = 240;
+                    slime->radius = 0.3f;
+                    slime->height = 0.8f;
+                    slimes.push_back(slime);
+                    nextWalk.push_back(pause(crowd.random));
+                    walkTo.push_back(slime->transform().position());
+                }
+            }
+        }
+        for (int i = 0; i < 15 * times; ++i) {
+            NavAgent* enemy = Spawn(PointOnTile(tile(crowd.random), tile(crowd.random)));
+            enemy->speed = 2.4f;
+            enemy->acceleration = 10;
+            enemy->angularSpeed = 360;
+            enemy->stoppingDistance = 1;
+            enemy->radius = 0.4f;
+            enemy->height = 1.8f;
+            enemies.push_back(enemy);
+        }
+    }
+    NavAgent* Spawn(const Vec3& at) {
+        SceneObject* o = crowd.scene.CreateObject("Agent");
+        o->transform().SetPosition(at);
+        crowd.agents.push_back(o->AddComponent<NavAgent>());
+        return crowd.agents.back();
+    }
+    Vec3 PointOnTile(int tx, int tz) {
+        const float x0 = -kIslandTiles * kTile / 2 + tx * kTile, z0 = -kIslandTiles * kTile / 2 + tz * kTile;
+        return Vec3(x0 + onTile(crowd.random), 0, z0 + onTile(crowd.random));
+    }
+    // Round a square of 30 units a side at 1.5 units a second, slower than the enemies so they gather.
+    Vec3 Player() const {
+        const float side = 30, along = std::fmod(time * 1.5f, 4 * side);
+        const int leg = static_cast<int>(along / side);
+        const float t = along - leg * side, h = side / 2;
+        const Vec3 corners[4] = {Vec3(-h, 0, -h), Vec3(h, 0, -h), Vec3(h, 0, h), Vec3(-h, 0, h)};
+        return corners[leg] + (corners[(leg + 1) % 4] - corners[leg]) * (t / side);
+    }
+    void Frame() {
+        crowd.scene.RunFrame(1.0f / 60);
+        time += 1.0f / 60;
+        for (std::size_t i = 0; i < slimes.size(); ++i) {
+            if (time < nextWalk[i]) continue;
+            const Vec3 at = slimes[i]->transform().position();
+            if (walks > 0 || time > 5) {
+                ++walks;
+                walksArrived += glm::distance(Vec2(at.x, at.z), Vec2(walkTo[i].x, walkTo[i].z)) < 0.35f;
+            }
+            walkTo[i] = PointOnTile(static_cast<int>(std::floor(at.x / kTile + kIslandTiles / 2)),
+                                    static_cast<int>(std::floor(at.z / kTile + kIslandTiles / 2)));
+            slimes[i]->SetDestination(walkTo[i]);
+            nextWalk[i] = time + pause(crowd.random);
+        }
+        const Vec3 player = Player();
+        for (NavAgent* enemy : enemies) enemy->SetDestination(player);
+    }
+    // Pairs closer than the share of their radii together, found on a grid of 1-unit cells.
+    int Overlaps(float share) const {
+        std::unordered_map<long long, std::vector<const NavAgent*>> cells;
+        auto key = [](int x, int z) { return (static_cast<long long>(x) << 32) ^ static_cast<unsigned>(z); };
+        for (const NavAgent* a : crowd.agents) {
+            const Vec3 p = a->transform().position();
+            cells[key(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.z)))].push_back(a);
+        }
+        int pairs = 0;
+        for (const NavAgent* a : crowd.agents) {
+            const Vec3 p = a->transform().position();
+            const int cx = static_cast<int>(std::floor(p.x)), cz = static_cast<int>(std::floor(p.z));
+            for (int dz = -1; dz <= 1; ++dz) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    auto found = cells.find(key(cx + dx, cz + dz));
+                    if (found == cells.end()) continue;
+                    for (const NavAgent* b : found->second) {
+                        if (b <= a) continue;
+                        const Vec3 q = b->transform().position();
+                        if (glm::distance(Vec2(p.x, p.z), Vec2(q.x, q.z)) < share * (a->radius + b->radius)) ++pairs;
+                    }
+                }
+            }
+        }
+        return pairs;
+    }
+    double EnemyDistance() const {
+        double sum = 0;
+        const Vec3 player = Player();
+        for (const NavAgent* e : enemies) {
+            const Vec3 p = e->transform().position();
+            sum += glm::distance(Vec2(p.x, p.z), Vec2(player.x, player.z));
+        }
+        return enemies.empty() ? 0 : sum / static_cast<double>(enemies.size());
+    }
+};
+
+void BM_CrowdByNight(benchmark::State& state) {
+    NightCrowd night(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 600; ++i) night.Frame();  // slimes on their walks, enemies gathered about the player
+    long long frames = 0, overlaps = 0, deepOverlaps = 0, looked = 0;
+    double enemyDistance = 0;
+    for (auto _ : state) {
+        night.Frame();
+        if (++frames % 20 == 0) {
+            state.PauseTiming();
+            overlaps += night.Overlaps(0.9f);
+            deepOverlaps += night.Overlaps(0.5f);
+            enemyDistance += night.EnemyDistance();
+            ++looked;
+            state.ResumeTiming();
+        }
+    }
+    const double agents = static_cast<double>(night.crowd.agents.size());
+    state.counters["agents"] = agents;
+    state.counters["per_agent"] =
+        benchmark::Counter(agents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const double perLook = looked ? 1.0 / static_cast<double>(looked) : 0;
+    state.counters["overlaps"] = static_cast<double>(overlaps) * perLook;
+    state.counters["deep_overlaps"] = static_cast<double>(deepOverlaps) * perLook;
+    state.counters["slime_walks_there"] = night.walks ? static_cast<double>(night.walksArrived) / night.walks : 0;
+    state.counters["enemy_distance"] = looked ? enemyDistance / static_cast<double>(looked) : 0;
+}
+BENCHMARK(BM_CrowdByNight)->Arg(1)->Arg(10)->Iterations(1800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace islet

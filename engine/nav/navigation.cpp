@@ -25,6 +25,10 @@ constexpr int kMaxDebugCorners = 256;
 constexpr float kWidestLookInRadii = 12;
 constexpr float kNarrowestLookInRadii = 4;
 constexpr int kNeighboursInSight = 2;
+// The crowd's avoidance profiles (see ChooseAvoidance).
+constexpr unsigned char kFineAvoidance = 0;
+constexpr unsigned char kCoarseAvoidance = 1;
+constexpr int kCrowdedFrom = 4;  // neighbours in sight
 
 Vec3 ToVec3(const float* v) {
     return Vec3(v[0], v[1], v[2]);
@@ -53,7 +57,7 @@ dtCrowdAgentParams CrowdParams(const NavAgent& agent, bool waiting, float crowdR
     // agent off its way; avoidance and the crowd's overlap resolution keep agents apart.
     p.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    p.obstacleAvoidanceType = 0;
+    p.obstacleAvoidanceType = kFineAvoidance;
     p.queryFilterType = 0;
     if (waiting) {
         p.updateFlags = 0;
@@ -76,6 +80,21 @@ float NeighbourRange(const dtCrowdAgent& ag) {
                           widest);
     // Fewer in sight: the look widens again, a quarter a frame.
     return std::min(widest, ag.params.collisionQueryRange * 1.25f);
+}
+
+// How a walker avoids others in the next update, by what the last one found around it (lookedWidest: the
+// last update looked for neighbours as far as a walker ever does). With nobody in sight of that widest look
+// there is nothing to avoid, and its path keeps it off walls: it skips avoidance. Each sample
+// of a velocity is tested against every neighbour in sight, so where four or more crowd it a walker samples
+// more coarsely (one ring of 7 directions instead of two, each refined once: 16 samples instead of 30).
+// With two or three in sight the coarse samples let fewer through a crowd marching the other way.
+void ChooseAvoidance(dtCrowdAgent& ag, bool lookedWidest) {
+    if (lookedWidest && ag.nneis == 0) {
+        ag.params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+        return;
+    }
+    ag.params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    ag.params.obstacleAvoidanceType = ag.nneis >= kCrowdedFrom ? kCoarseAvoidance : kFineAvoidance;
 }
 
 int NextPow2(std::size_t v) {
@@ -191,12 +210,14 @@ void NavigationSystem::ResetCrowd(int capacity, float maxRadius) {
         crowdMeshId_ = 0;
         return;
     }
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(kFineAvoidance);
     avoidance.velBias = 0.5f;
     avoidance.adaptiveDivs = 7;
     avoidance.adaptiveRings = 2;
     avoidance.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    crowd_->setObstacleAvoidanceParams(kFineAvoidance, &avoidance);
+    avoidance.adaptiveRings = 1;
+    crowd_->setObstacleAvoidanceParams(kCoarseAvoidance, &avoidance);
     for (std::size_t i = 0; i < agents_.size(); ++i)
         if (Place(*agents_[i])) dtVcopy(crowd_->getEditableAgent(agents_[i]->crowdIndex_)->vel, &velocities[i].x);
 }
@@ -323,12 +344,28 @@ bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
     agent.requested_ = point;
     // Asking again for the same point keeps the path (slimes ask every physics step).
     if (agent.hasPath_ && polygon == agent.destinationPolygon_ && nearest == agent.destination_) return true;
+    // A point moved within the same polygon (an enemy's player a step further on) keeps the path there and
+    // only moves its end, instead of searching again every step.
+    if (agent.moving_ && polygon == agent.destinationPolygon_ && MoveTarget(agent, nearest)) {
+        agent.destination_ = nearest;
+        return true;
+    }
     agent.destination_ = nearest;
     agent.destinationPolygon_ = polygon;
     agent.hasPath_ = true;
     agent.arrived_ = false;
     agent.remaining_ = glm::distance(agent.transform().position(), nearest);
     RequestMove(agent);
+    return true;
+}
+
+bool NavigationSystem::MoveTarget(NavAgent& agent, const Vec3& point) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+    // A path still being searched for, or one that ends short of the destination, is asked for again.
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getLastPoly() != agent.destinationPolygon_)
+        return false;
+    if (!ag->corridor.moveTargetPosition(&point.x, mesh_.query(), crowd_->getFilter(0))) return false;
+    dtVcopy(ag->targetPos, ag->corridor.getTarget());
     return true;
 }
 
@@ -365,9 +402,13 @@ void NavigationSystem::Advance(Scene&, float deltaTime) {
                 dtVset(ag->dvel, 0, 0, 0);
             }
         }
+        const dtCrowdAgentParams& last = crowd_->getAgent(agent.crowdIndex_)->params;
+        const bool lookedWidest =
+            !agent.appliedWaiting_ && last.collisionQueryRange >= last.radius * kWidestLookInRadii;
         ApplyParams(agent);
         if (agent.moving_) {
             dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
+            ChooseAvoidance(*ag, lookedWidest);
             ag->params.collisionQueryRange = NeighbourRange(*ag);
         }
     }

@@ -105,6 +105,9 @@ private:
     bool Place(NavAgent& agent);
     void Unplace(NavAgent& agent);
     void RequestMove(NavAgent& agent);
+    // Moves the end of a walking agent's path to a point of the polygon it ends in; false when that path
+    // cannot be kept (still searched for, or ending short of the destination).
+    bool MoveTarget(NavAgent& agent, const Vec3& point);
     void ApplyParams(NavAgent& agent);
     bool PathTouchesReplacedPolygon(const NavAgent& agent) const;
     void AfterBuild();
