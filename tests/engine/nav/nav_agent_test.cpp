@@ -230,6 +230,33 @@ TEST_F(NavAgentTest, AskingAgainForTheSameDestinationKeepsTheWalk) {
     EXPECT_TRUE(arrived);
 }
 
+// As an enemy chases the player: the point moves a little every frame, mostly within the polygon it was in,
+// and faster than the chaser walks. The chaser's path must end where the point is, not where it was.
+TEST_F(NavAgentTest, ChaserFollowsAMovingPointToWhereItStops) {
+    Build();
+    NavAgent* chaser = SpawnAgent("Chaser", Vec3(-6, 0, -6), 1.2f);
+    chaser->stoppingDistance = 1;
+    Vec3 chased(-6, 0, 6);
+    const Vec3 stop(8, 0, 6);
+    float worstLag = 0;  // the path's length against the straight way to the point, while walking
+    const bool caught = RunUntil(
+        [&] {
+            const Vec3 p = chaser->transform().position();
+            // The frame just run walked toward the point as it was before this move.
+            if (glm::length(chaser->velocity()) > 0.5f)
+                worstLag = std::max(worstLag, std::abs(chaser->remainingDistance() - FlatDistance(p, chased)));
+            chased.x = std::min(stop.x, chased.x + 1.5f / 60);
+            chaser->SetDestination(chased);
+            return chased == stop && FlatDistance(p, stop) <= chaser->stoppingDistance + 0.05f &&
+                   glm::length(chaser->velocity()) < 0.05f;
+        },
+        30);
+    EXPECT_TRUE(caught) << "at " << chaser->transform().position().x << ", " << chaser->transform().position().z;
+    EXPECT_LT(worstLag, 0.2f) << "the path ends where the point is";
+    EXPECT_LT(FlatDistance(chaser->destination(), stop), 0.01f);
+    EXPECT_LT(chaser->remainingDistance(), chaser->stoppingDistance + 0.05f);
+}
+
 TEST_F(NavAgentTest, MovedObjectWalksOnFromWhereItWasPut) {
     Build();
     NavAgent* agent = SpawnAgent("Walker", Vec3(-8, 0, -8));
