@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/scene.h"
 #include "engine/nav/nav_agent.h"
@@ -333,8 +334,11 @@ bool NavigationSystem::SetDestination(NavAgent& agent, const Vec3& point) {
     if (!agent.OnMesh() && !Place(agent)) {
         if (!agent.warned_) {
             agent.warned_ = true;
-            agent.scene().log.Warning(agent.object().Path() +
-                                      ": the navigation agent is not on the walkable mesh and stays where it is");
+            const Vec3 at = agent.transform().position();
+            char where[96];
+            std::snprintf(where, sizeof where, " at (%.2f, %.2f, %.2f)", at.x, at.y, at.z);
+            agent.scene().log.Warning(agent.object().Path() + ": the navigation agent is not on the walkable mesh" +
+                                      where + " and stays where it is");
         }
         return false;
     }
