@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/replay_seal.h"
+
 namespace islet::app {
 namespace {
 
@@ -59,14 +61,7 @@ std::string Written(const Replay& r) {
     return bytes;
 }
 
-// The checksum line made right for bytes, so that a test can change a line and see it read.
-std::string Resealed(std::string body) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
-    char sum[17];
-    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
-    return body + "checksum " + sum + "\n";
-}
+using islet::testing::Resealed;
 
 std::string Body(const std::string& bytes) {
     return bytes.substr(0, bytes.rfind("checksum "));

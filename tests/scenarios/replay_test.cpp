@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/scenarios/islet_run.h"
+#include "tests/support/replay_seal.h"
 
 namespace islet::scenarios {
 namespace {
@@ -23,14 +24,7 @@ bool Has(const RunResult& run, const std::string& text) {
     return run.output.find(text) != std::string::npos;
 }
 
-// A file whose lines are changed stays a readable recording when its checksum is made again.
-std::string Resealed(std::string body) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
-    char sum[17];
-    std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(hash));
-    return body + "checksum " + sum + "\n";
-}
+using islet::testing::Resealed;
 
 class ReplayTest : public ::testing::Test {
 protected:
